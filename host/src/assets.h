@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace orvalune {
+
+// One file of the front end as the build packed it: a Brotli stream under its key.
+struct AssetEntry {
+  std::string_view key;  // "/index.html", "/assets/index-<hash>.js", ...
+  std::span<const std::uint8_t> brotli;
+};
+
+enum class DigestKind { Script, Style };
+
+// "'sha256-<base64>'", 53 characters.
+struct CspDigest {
+  DigestKind kind;
+  std::string_view value;
+};
+
+struct DocumentDigests {
+  std::string_view key;
+  std::span<const CspDigest> digests;
+};
+
+// Read-only and shared by every request thread without locks.
+struct AssetTable {
+  std::span<const AssetEntry> entries;
+  std::span<const CspDigest> globalDigests;           // for every HTML document
+  std::span<const DocumentDigests> documentDigests;   // per HTML document key
+};
+
+// The table generated from dist/ at build time.
+const AssetTable& embeddedAssets();
+
+}  // namespace orvalune
