@@ -1,0 +1,26 @@
+import { expect, test } from '@playwright/test';
+
+test('the entry document loads its script and style under the policy', async ({ page }) => {
+  const failed: string[] = [];
+  page.on('requestfailed', (request) => failed.push(request.url()));
+  const response = await page.goto('/');
+  expect(response?.headers()['content-security-policy']).toContain("script-src 'self' 'sha256-");
+  await expect(page.locator('#root')).not.toBeEmpty();
+  const sheets = await page.evaluate(() => document.styleSheets.length);
+  expect(sheets).toBeGreaterThan(0);
+  expect(failed).toEqual([]);
+});
+
+test('an inline script added to the document does not run', async ({ page }) => {
+  await page.goto('/');
+  const violation = page.waitForEvent('console', (message) =>
+    /Content Security Policy/.test(message.text()),
+  );
+  await page.evaluate(() => {
+    const script = document.createElement('script');
+    script.textContent = 'window.__inlineRan = true;';
+    document.body.append(script);
+  });
+  await violation;
+  expect(await page.evaluate(() => (window as { __inlineRan?: boolean }).__inlineRan)).toBeUndefined();
+});
