@@ -1,0 +1,24 @@
+export type {
+  Checklist,
+  Column,
+  ColumnType,
+  DateKey,
+  Milestone,
+  Project,
+  Sprint,
+  Task,
+} from './records';
+export {
+  ACCENT_PALETTE,
+  EDITOR_LABELS,
+  LABEL_COLOURS,
+  REFERENCE_TODAY,
+  labelColour,
+  makeTask,
+} from './records';
+export { DEMO_MILESTONES, DEMO_PROJECTS } from './demo';
+export type { DueState } from './dates';
+export { dueState, formatDateWithYear, formatShortDate } from './dates';
+export type { DatedTask, SprintTotal } from './summaries';
+export { activeSprintTotals, datedOpenTasks, projectTasks } from './summaries';
+export { contrastTextColour } from './contrast';

@@ -1,0 +1,125 @@
+/** A calendar date as "yyyy-mm-dd", or "" for no date. */
+export type DateKey = string;
+
+export type ColumnType = 'backlog' | 'sprint' | 'review' | 'done';
+
+export interface Checklist {
+  readonly done: number;
+  readonly total: number;
+}
+
+export interface Task {
+  readonly id: string;
+  readonly title: string;
+  readonly description: string;
+  readonly labels: readonly string[];
+  readonly priority: boolean;
+  readonly dueDate: DateKey;
+  readonly checklist: Checklist;
+  readonly done: boolean;
+}
+
+export interface Column {
+  readonly id: string;
+  readonly title: string;
+  readonly type: ColumnType;
+  readonly cards: readonly Task[];
+}
+
+export interface Sprint {
+  readonly title: string;
+  readonly start: DateKey;
+  readonly end: DateKey;
+}
+
+export interface Project {
+  readonly id: string;
+  readonly title: string;
+  readonly description: string;
+  readonly starred: boolean;
+  readonly sprint: Sprint;
+  readonly columns: readonly Column[];
+}
+
+export interface Milestone {
+  readonly id: string;
+  readonly title: string;
+  /** The owning project's title, not its id: roadmaps match milestones by title. */
+  readonly project: string;
+  readonly date: DateKey;
+}
+
+/** Overrides replace whole fields: a `checklist` override replaces both counts. */
+export function makeTask(id: string, title: string, overrides: Partial<Task> = {}): Task {
+  return {
+    id,
+    title,
+    description: '',
+    labels: [],
+    priority: false,
+    dueDate: '',
+    checklist: { done: 0, total: 0 },
+    done: false,
+    ...overrides,
+  };
+}
+
+export const LABEL_COLOURS: Readonly<Record<string, string>> = Object.freeze({
+  bug: '#f2b51d',
+  feature: '#c8440d',
+  priority: '#c3292d',
+  refactor: '#8e3e9d',
+  tooling: '#2b65b4',
+  checklist: '#8e3e9d',
+  roadmap: '#2b65b4',
+  'sprint goal': '#8e3e9d',
+});
+
+const FALLBACK_LABEL_COLOUR = '#66717d';
+
+export function labelColour(label: string): string {
+  const key = label.toLowerCase();
+  // A plain property read would find "constructor" or "toString" on the prototype.
+  return Object.hasOwn(LABEL_COLOURS, key) ? LABEL_COLOURS[key] : FALLBACK_LABEL_COLOUR;
+}
+
+export const EDITOR_LABELS: readonly string[] = Object.freeze([
+  'feature',
+  'bug',
+  'priority',
+  'refactor',
+  'tooling',
+  'roadmap',
+]);
+
+/** The first entry is the default accent. */
+export const ACCENT_PALETTE: readonly string[] = Object.freeze([
+  '#4e2f88',
+  '#f48fb1',
+  '#2b65b4',
+  '#657d36',
+  '#a93224',
+]);
+
+const DATE_SETTERS = Object.getOwnPropertyNames(Date.prototype).filter((name) =>
+  name.startsWith('set'),
+);
+
+/**
+ * Object.freeze does not protect a Date's time value, so the setters are shadowed
+ * on the instance: a view calling setDate() on the shared "today" would otherwise
+ * move it for every other view.
+ */
+function fixedInstant(date: Date): Date {
+  for (const name of DATE_SETTERS) {
+    Object.defineProperty(date, name, {
+      value: () => {
+        throw new TypeError('REFERENCE_TODAY is read-only; copy it with new Date(...)');
+      },
+    });
+  }
+  return Object.freeze(date);
+}
+
+/** The interface's "today": local midnight starting 13 November 2026, never the clock. */
+export const REFERENCE_TODAY: Date = fixedInstant(new Date(2026, 10, 13));

@@ -1,0 +1,15 @@
+import type { Task } from '../model';
+
+export type Theme = 'dark' | 'light';
+
+/** What the main area shows. */
+export type View =
+  | { readonly kind: 'home' }
+  | { readonly kind: 'board'; readonly projectId: string };
+
+/** Where the task editor is open; `task` is null while a new task is being written. */
+export interface EditorTarget {
+  readonly projectId: string;
+  readonly columnId: string;
+  readonly task: Task | null;
+}
