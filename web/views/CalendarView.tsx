@@ -1,0 +1,80 @@
+import { useState } from 'react';
+import { formatShortDate, type Project, type Task } from '../model';
+import { Icon } from './Icon';
+import { MonthGrid, deadlineEvent, isInMonth, monthFromReference, monthTitle } from './MonthGrid';
+
+export interface ProjectPanelProps {
+  project: Project;
+  onOpenTask: (columnId: string, task: Task) => void;
+}
+
+export interface ColumnTask {
+  columnId: string;
+  task: Task;
+}
+
+/**
+ * The project's tasks that carry a deadline, in board order (column, then card), done
+ * ones included. Deliberately not sorted by date: the lists read like the board.
+ */
+export function projectDatedTasks(project: Project): ColumnTask[] {
+  return project.columns.flatMap((column) =>
+    column.cards.filter((task) => task.dueDate !== '').map((task) => ({ columnId: column.id, task })),
+  );
+}
+
+export function CalendarEventButton({
+  entry,
+  onOpenTask,
+}: {
+  entry: ColumnTask;
+  onOpenTask: ProjectPanelProps['onOpenTask'];
+}) {
+  return (
+    <button type="button" className="calendar-event" onClick={() => onOpenTask(entry.columnId, entry.task)}>
+      <span className="calendar-event-date">{formatShortDate(entry.task.dueDate)}</span>
+      <span>{entry.task.title}</span>
+    </button>
+  );
+}
+
+export function CalendarView({ project, onOpenTask }: ProjectPanelProps) {
+  const [offset, setOffset] = useState(0);
+  const shown = monthFromReference(offset);
+  const monthTasks = projectDatedTasks(project).filter((entry) => isInMonth(entry.task.dueDate, shown));
+
+  return (
+    <div className="view-panel calendar-view">
+      <div className="view-panel-heading">
+        <div>
+          <span className="eyebrow">CALENDÁRIO</span>
+          <h2>{project.title}</h2>
+          <p className="muted">Datas de entrega do projeto.</p>
+        </div>
+        <div className="calendar-nav">
+          <button type="button" className="icon" aria-label="Mês anterior" onClick={() => setOffset((n) => n - 1)}>
+            <Icon name="ChevronLeft" size={18} />
+          </button>
+          <strong>{monthTitle(shown)}</strong>
+          <button type="button" className="icon" aria-label="Próximo mês" onClick={() => setOffset((n) => n + 1)}>
+            <Icon name="ChevronRight" size={18} />
+          </button>
+        </div>
+      </div>
+      <div className="calendar-layout">
+        <MonthGrid
+          year={shown.year}
+          month={shown.month}
+          events={monthTasks.map((entry) => deadlineEvent(entry.task))}
+        />
+        <div className="calendar-events">
+          <strong>Próximas datas</strong>
+          {monthTasks.length === 0 && <p className="muted">Nenhuma data neste mês.</p>}
+          {monthTasks.map((entry) => (
+            <CalendarEventButton key={entry.task.id} entry={entry} onOpenTask={onOpenTask} />
+          ))}
+        </div>
+      </div>
+    </div>
+  );
+}
