@@ -13,6 +13,10 @@ export default defineConfig({
     emptyOutDir: true,
     assetsInlineLimit: 0,
     cssCodeSplit: false,
+    // The style sheet ships as written. Lightning CSS minification reorders declarations
+    // inside rules and rewrites media queries and values; the sheet's order is part of its
+    // cascade, and the host Brotli-compresses the asset anyway.
+    cssMinify: false,
     modulePreload: false,
     rollupOptions: {
       output: {
