@@ -1,0 +1,137 @@
+import { useCallback, useMemo, useState } from 'react';
+import { formatShortDate, type Project, type Task } from '../model';
+import { BoardColumn, type BoardColumnProps } from './BoardColumn';
+import { CalendarView } from './CalendarView';
+import { Icon, type GlyphName } from './Icon';
+import { RoadmapView } from './RoadmapView';
+
+export interface ProjectViewProps {
+  project: Project;
+  onHome: () => void;
+  onOpenTask: (columnId: string, task: Task) => void;
+  onToggleTask: (columnId: string, task: Task) => void;
+  onAddTask: (columnId: string) => void;
+  onStar: () => void;
+}
+
+type Tab = 'board' | 'roadmap' | 'calendar';
+
+const TABS: readonly { tab: Tab; label: string; glyph: GlyphName }[] = [
+  { tab: 'roadmap', label: 'Roadmap', glyph: 'Route' },
+  { tab: 'board', label: 'Quadro', glyph: 'Columns3' },
+  { tab: 'calendar', label: 'Calendário', glyph: 'CalendarDays' },
+];
+
+type ColumnCallbacks = Pick<BoardColumnProps, 'onToggleCollapsed' | 'onOpenTask' | 'onToggleTask' | 'onAddTask'>;
+
+export function ProjectView({ project, onHome, onOpenTask, onToggleTask, onAddTask, onStar }: ProjectViewProps) {
+  const [tab, setTab] = useState<Tab>('board');
+  const [collapsedColumns, setCollapsedColumns] = useState<readonly string[]>([]);
+
+  const toggleColumn = useCallback((columnId: string) => {
+    setCollapsedColumns((ids) =>
+      ids.includes(columnId) ? ids.filter((id) => id !== columnId) : [...ids, columnId],
+    );
+  }, []);
+
+  // Each column gets callbacks that stay the same from render to render, so that a
+  // change in one column does not redraw the others (they are memoised).
+  const callbacksFor = useMemo(() => {
+    const byColumn = new Map<string, ColumnCallbacks>();
+    return (columnId: string): ColumnCallbacks => {
+      let callbacks = byColumn.get(columnId);
+      if (!callbacks) {
+        callbacks = {
+          onToggleCollapsed: () => toggleColumn(columnId),
+          onOpenTask: (task) => onOpenTask(columnId, task),
+          onToggleTask: (task) => onToggleTask(columnId, task),
+          onAddTask: () => onAddTask(columnId),
+        };
+        byColumn.set(columnId, callbacks);
+      }
+      return callbacks;
+    };
+  }, [toggleColumn, onOpenTask, onToggleTask, onAddTask]);
+
+  const { sprint, starred } = project;
+
+  return (
+    <>
+      <header className="board-header">
+        <div className="board-heading">
+          <button type="button" className="icon" aria-label="Voltar" onClick={onHome}>
+            <Icon name="ArrowLeft" size={18} />
+          </button>
+          <span className="project-mark" aria-hidden="true">
+            <Icon name="Layers" size={15} />
+          </span>
+          <h1>{project.title}</h1>
+          <button
+            type="button"
+            className={starred ? 'icon project-star starred' : 'icon project-star'}
+            aria-label={starred ? 'Remover dos favoritos' : 'Adicionar aos favoritos'}
+            aria-pressed={starred ? 'true' : 'false'}
+            onClick={onStar}
+          >
+            <Icon name="Star" size={17} />
+          </button>
+        </div>
+        <div className="header-center">
+          <span className="sprint-chip">
+            <Icon name="Play" size={12} />
+            {` ${sprint.title}`}
+          </span>
+          <span className="header-period">{`${formatShortDate(sprint.start)} – ${formatShortDate(sprint.end)}`}</span>
+        </div>
+        <div className="header-actions">
+          {/* Every project has its backlog first, so new tasks land there. */}
+          <button type="button" className="primary small" onClick={() => onAddTask(project.columns[0].id)}>
+            <Icon name="Plus" size={15} />
+            {' Nova tarefa'}
+          </button>
+          <button type="button" className="icon" aria-label="Alertas">
+            <Icon name="Bell" size={18} />
+          </button>
+          <button type="button" className="icon" aria-label="Configurações">
+            <Icon name="Settings" size={18} />
+          </button>
+          <button type="button" className="icon" aria-label="Mais opções">
+            <Icon name="Ellipsis" size={18} />
+          </button>
+        </div>
+      </header>
+      <div className="board-content">
+        {tab === 'board' && (
+          <div className="board-scroll">
+            {project.columns.map((column) => (
+              <BoardColumn
+                key={column.id}
+                column={column}
+                collapsed={collapsedColumns.includes(column.id)}
+                {...callbacksFor(column.id)}
+              />
+            ))}
+          </div>
+        )}
+        {tab === 'roadmap' && <RoadmapView project={project} onOpenTask={onOpenTask} />}
+        {tab === 'calendar' && <CalendarView project={project} onOpenTask={onOpenTask} />}
+        {/* After the view in document order; the style sheet floats it over the content. */}
+        <div className="board-tabs" role="tablist" aria-label="Visões do projeto">
+          {TABS.map(({ tab: value, label, glyph }) => (
+            <button
+              key={value}
+              type="button"
+              role="tab"
+              aria-selected={tab === value ? 'true' : 'false'}
+              aria-label={label}
+              className={tab === value ? 'active' : ''}
+              onClick={() => setTab(value)}
+            >
+              <Icon name={glyph} size={18} />
+            </button>
+          ))}
+        </div>
+      </div>
+    </>
+  );
+}

@@ -1,0 +1,83 @@
+import { memo, type KeyboardEvent, type MouseEvent } from 'react';
+import { REFERENCE_TODAY, dueState, formatShortDate, labelColour, type Task } from '../model';
+import { Icon } from './Icon';
+
+export interface TaskCardProps {
+  task: Task;
+  onOpen: () => void;
+  onToggle: () => void;
+}
+
+function hasMeta(task: Task): boolean {
+  return task.priority || task.checklist.total > 0 || task.description !== '' || task.dueDate !== '';
+}
+
+// Memoised so that completing one card on a large board redraws that card alone:
+// its column hands every other card the same record and the same callbacks.
+export const TaskCard = memo(function TaskCard({ task, onOpen, onToggle }: TaskCardProps) {
+  const onKeyDown = (event: KeyboardEvent<HTMLElement>) => {
+    // Keys pressed on the completion button belong to that button.
+    if (event.target !== event.currentTarget) return;
+    if (event.key === 'Enter' || event.key === ' ') {
+      // Space would otherwise scroll the board.
+      event.preventDefault();
+      onOpen();
+    }
+  };
+  const onCompleteClick = (event: MouseEvent<HTMLButtonElement>) => {
+    // The card opens on any click inside it; completing must not open it.
+    event.stopPropagation();
+    onToggle();
+  };
+
+  return (
+    <article
+      className={task.done ? 'card done' : 'card'}
+      tabIndex={0}
+      role="button"
+      aria-label={task.title}
+      onClick={onOpen}
+      onKeyDown={onKeyDown}
+    >
+      {task.labels.length > 0 && (
+        <div className="card-labels">
+          {task.labels.map((label) => (
+            <span key={label} title={label} aria-label={label} style={{ backgroundColor: labelColour(label) }} />
+          ))}
+        </div>
+      )}
+      <div className="card-title-row">
+        <button
+          type="button"
+          className={task.done ? 'card-complete checked' : 'card-complete'}
+          aria-label={task.done ? 'Reabrir tarefa' : 'Concluir tarefa'}
+          aria-pressed={task.done ? 'true' : 'false'}
+          onClick={onCompleteClick}
+        >
+          {task.done && <Icon name="Check" size={12} />}
+        </button>
+        <h3 className="card-open">
+          <span>{task.title}</span>
+        </h3>
+      </div>
+      {hasMeta(task) && (
+        <div className="card-meta-row">
+          {task.priority && <Icon name="Flag" size={14} className="meta-priority" aria-label="Prioridade" />}
+          {task.checklist.total > 0 && (
+            <span className="card-checklist" aria-label="Checklist">
+              <Icon name="ListChecks" size={14} />
+              {task.checklist.done}/{task.checklist.total}
+            </span>
+          )}
+          {task.description !== '' && <Icon name="AlignLeft" size={14} aria-label="Tem descrição" />}
+          {task.dueDate !== '' && (
+            <span className={`due-date ${dueState(task, REFERENCE_TODAY)}`}>
+              <Icon name="Clock" size={12} />
+              {formatShortDate(task.dueDate)}
+            </span>
+          )}
+        </div>
+      )}
+    </article>
+  );
+});
