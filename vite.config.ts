@@ -1,5 +1,7 @@
-import { defineConfig } from 'vite';
+import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
+
+const TIME_ZONES = ['UTC', 'America/Sao_Paulo', 'Pacific/Kiritimati', 'Pacific/Pago_Pago'];
 
 // The host packs dist/ into its executable and serves exactly four files, so the
 // build must emit one script, one style sheet and the icon drawing, nothing else.
@@ -32,6 +34,25 @@ export default defineConfig({
   test: {
     root: '.',
     environment: 'jsdom',
-    include: ['web/**/*.test.{ts,tsx}'],
+    // Date labels and deadlines must read the written day in every zone, so files
+    // named *.tz.test.* run once per zone below, from UTC+14 to UTC-11.
+    projects: [
+      {
+        extends: true,
+        test: {
+          name: 'web',
+          include: ['web/**/*.test.{ts,tsx}'],
+          exclude: ['web/**/*.tz.test.{ts,tsx}'],
+        },
+      },
+      ...TIME_ZONES.map((zone) => ({
+        extends: true as const,
+        test: {
+          name: zone,
+          include: ['web/**/*.tz.test.{ts,tsx}'],
+          env: { TZ: zone },
+        },
+      })),
+    ],
   },
 });

@@ -1,0 +1,86 @@
+import { describe, expect, it } from 'vitest';
+import {
+  ACCENT_PALETTE,
+  EDITOR_LABELS,
+  LABEL_COLOURS,
+  REFERENCE_TODAY,
+  labelColour,
+  makeTask,
+} from './records';
+
+describe('makeTask', () => {
+  it('fills every field but id and title with its default', () => {
+    expect(makeTask('t-1', 'Escrever')).toEqual({
+      id: 't-1',
+      title: 'Escrever',
+      description: '',
+      labels: [],
+      priority: false,
+      dueDate: '',
+      checklist: { done: 0, total: 0 },
+      done: false,
+    });
+  });
+
+  it('replaces overridden fields whole, id and title included', () => {
+    const task = makeTask('t-1', 'Escrever', {
+      id: 't-2',
+      title: 'Revisar',
+      checklist: { done: 1, total: 4 },
+      labels: ['bug'],
+      done: true,
+    });
+    expect(task).toMatchObject({ id: 't-2', title: 'Revisar', labels: ['bug'], done: true });
+    expect(task.checklist).toEqual({ done: 1, total: 4 });
+    expect(task.priority).toBe(false);
+  });
+
+  it('gives each task its own defaults', () => {
+    expect(makeTask('a', 'A').labels).not.toBe(makeTask('b', 'B').labels);
+  });
+});
+
+describe('labelColour', () => {
+  it.each([
+    ['bug', '#f2b51d'],
+    ['Feature', '#c8440d'],
+    ['FEATURE', '#c8440d'],
+    ['priority', '#c3292d'],
+    ['refactor', '#8e3e9d'],
+    ['tooling', '#2b65b4'],
+    ['checklist', '#8e3e9d'],
+    ['roadmap', '#2b65b4'],
+    ['Sprint Goal', '#8e3e9d'],
+    ['urgent', '#66717d'],
+    ['sprint-goal', '#66717d'],
+    ['', '#66717d'],
+    // Names of Object.prototype members must not be found through the prototype.
+    ['constructor', '#66717d'],
+    ['toString', '#66717d'],
+    ['__proto__', '#66717d'],
+  ])('%j is drawn in %s', (label, colour) => {
+    expect(labelColour(label)).toBe(colour);
+  });
+});
+
+describe('constants', () => {
+  it('hold the offered labels and accents in order', () => {
+    expect(EDITOR_LABELS).toEqual(['feature', 'bug', 'priority', 'refactor', 'tooling', 'roadmap']);
+    expect(ACCENT_PALETTE).toEqual(['#4e2f88', '#f48fb1', '#2b65b4', '#657d36', '#a93224']);
+    expect(Object.keys(LABEL_COLOURS)).toHaveLength(8);
+  });
+
+  it('cannot be changed', () => {
+    expect(() => (EDITOR_LABELS as string[]).push('x')).toThrow(TypeError);
+    expect(() => ((ACCENT_PALETTE as string[])[0] = '#000000')).toThrow(TypeError);
+    expect(() => ((LABEL_COLOURS as Record<string, string>).bug = '#000000')).toThrow(TypeError);
+  });
+
+  it('fixes today at 13 November 2026, local midnight, and keeps it there', () => {
+    expect(REFERENCE_TODAY.getTime()).toBe(new Date(2026, 10, 13).getTime());
+    expect(() => REFERENCE_TODAY.setDate(20)).toThrow(TypeError);
+    expect(() => REFERENCE_TODAY.setTime(0)).toThrow(TypeError);
+    expect(new Date(REFERENCE_TODAY).getDate()).toBe(13);
+    expect(REFERENCE_TODAY.getTime()).toBe(new Date(2026, 10, 13).getTime());
+  });
+});
