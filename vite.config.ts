@@ -34,6 +34,7 @@ export default defineConfig({
   test: {
     root: '.',
     environment: 'jsdom',
+    setupFiles: ['web/test-setup.ts'],
     // Date labels and deadlines must read the written day in every zone, so files
     // named *.tz.test.* run once per zone below, from UTC+14 to UTC-11.
     projects: [
