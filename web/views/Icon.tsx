@@ -1,7 +1,9 @@
 import { createElement, type ReactNode } from 'react';
 import type { LucideIconData, LucideIconNode } from 'lucide-react';
-// One module per glyph, so the bundle carries these drawings and no other.
-import { __iconData as alignLeft } from 'lucide-react/icons/align-left';
+// One module per glyph, so the bundle carries these drawings and no other. Where a
+// name is only an alias in the package (align-left, trash-2), its module re-exports
+// the component alone, so the drawing comes from the module that defines it.
+import { __iconData as alignLeft } from 'lucide-react/icons/text-align-start';
 import { __iconData as arrowLeft } from 'lucide-react/icons/arrow-left';
 import { __iconData as bell } from 'lucide-react/icons/bell';
 import { __iconData as calendarDays } from 'lucide-react/icons/calendar-days';
@@ -25,7 +27,7 @@ import { __iconData as route } from 'lucide-react/icons/route';
 import { __iconData as settings } from 'lucide-react/icons/settings';
 import { __iconData as star } from 'lucide-react/icons/star';
 import { __iconData as sun } from 'lucide-react/icons/sun';
-import { __iconData as trash2 } from 'lucide-react/icons/trash-2';
+import { __iconData as trash2 } from 'lucide-react/icons/trash';
 import { __iconData as x } from 'lucide-react/icons/x';
 
 // Every per-icon module ships its drawing as `__iconData`, but the package's
