@@ -1,0 +1,158 @@
+import { useCallback, useLayoutEffect, useMemo, useState } from 'react';
+import { DEMO_PROJECTS, contrastTextColour, type Project, type Task } from '../model';
+import { Dashboard } from '../views/Dashboard';
+import { NewProjectDialog } from '../views/NewProjectDialog';
+import { ProjectView } from '../views/ProjectView';
+import { SettingsDialog } from '../views/SettingsDialog';
+import { Sidebar } from '../views/Sidebar';
+import { TaskEditor } from '../views/TaskEditor';
+import * as actions from './actions';
+import {
+  ACCENT_KEY,
+  THEME_KEY,
+  readStoredAccent,
+  readStoredTheme,
+  storePreference,
+} from './preferences';
+import type { EditorTarget, Theme, View } from './types';
+
+const HOME: View = { kind: 'home' };
+
+/**
+ * The one owner of the interface's state. Views get data and callbacks; every change
+ * of the project list is computed from the latest list, so several changes made in
+ * one event all land. Callbacks keep their identity between renders so memoised
+ * views are not redrawn for nothing.
+ */
+export function App() {
+  const [theme, setTheme] = useState<Theme>(readStoredTheme);
+  const [accent, setAccent] = useState<string>(readStoredAccent);
+  const [collapsed, setCollapsed] = useState(false);
+  const [projects, setProjects] = useState<readonly Project[]>(DEMO_PROJECTS);
+  const [view, setView] = useState<View>(HOME);
+  const [editorTarget, setEditorTarget] = useState<EditorTarget | null>(null);
+  const [newProjectOpen, setNewProjectOpen] = useState(false);
+  const [settingsOpen, setSettingsOpen] = useState(false);
+
+  // Layout effects, so the first paint and every switch already show the new colours.
+  // Declared in this order: the theme is applied before the accent.
+  useLayoutEffect(() => {
+    document.documentElement.setAttribute('data-theme', theme);
+    storePreference(THEME_KEY, theme);
+  }, [theme]);
+
+  useLayoutEffect(() => {
+    const rootStyle = document.documentElement.style;
+    rootStyle.setProperty('--accent', accent);
+    rootStyle.setProperty('--on-accent', contrastTextColour(accent));
+    storePreference(ACCENT_KEY, accent);
+  }, [accent]);
+
+  const goHome = useCallback(() => setView(HOME), []);
+  const openProject = useCallback((projectId: string) => setView({ kind: 'board', projectId }), []);
+  const toggleCollapse = useCallback(() => setCollapsed((value) => !value), []);
+  const openNewProject = useCallback(() => setNewProjectOpen(true), []);
+  const closeNewProject = useCallback(() => setNewProjectOpen(false), []);
+  const openSettings = useCallback(() => setSettingsOpen(true), []);
+  const closeSettings = useCallback(() => setSettingsOpen(false), []);
+  const closeEditor = useCallback(() => setEditorTarget(null), []);
+  const openEditor = useCallback(
+    (projectId: string, columnId: string, task: Task | null) =>
+      setEditorTarget({ projectId, columnId, task }),
+    [],
+  );
+
+  // The editor is modal, so the target of the last render is the one being saved to.
+  const saveTask = useCallback(
+    (task: Task) => setProjects((list) => actions.saveTask(list, editorTarget, task)),
+    [editorTarget],
+  );
+  const deleteTask = useCallback(() => {
+    if (!editorTarget?.task) return;
+    setProjects((list) => actions.deleteTask(list, editorTarget));
+    setEditorTarget(null);
+  }, [editorTarget]);
+
+  const createProject = useCallback((title: string, description: string) => {
+    // Taken here, not in the updater, which the renderer may run twice.
+    const id = actions.newProjectId();
+    setProjects((list) => actions.createProject(list, id, title, description));
+    setView({ kind: 'board', projectId: id });
+  }, []);
+
+  const currentProject =
+    view.kind === 'board' ? projects.find((project) => project.id === view.projectId) : undefined;
+  const currentProjectId = currentProject?.id;
+
+  const projectCallbacks = useMemo(() => {
+    if (currentProjectId === undefined) return null;
+    const id = currentProjectId;
+    return {
+      onOpenTask: (columnId: string, task: Task) => openEditor(id, columnId, task),
+      onToggleTask: (columnId: string, task: Task) =>
+        setProjects((list) => actions.toggleTaskDone(list, id, columnId, task.id)),
+      onAddTask: (columnId: string) => openEditor(id, columnId, null),
+      onStar: () => setProjects((list) => actions.toggleStar(list, id)),
+    };
+  }, [currentProjectId, openEditor]);
+
+  // Looked up at every render so the editor always sees the current project.
+  const editorProject =
+    editorTarget && projects.find((project) => project.id === editorTarget.projectId);
+  const editorColumn =
+    editorTarget && editorProject?.columns.find((column) => column.id === editorTarget.columnId);
+
+  return (
+    <div className={collapsed ? 'app sidebar-collapsed' : 'app'}>
+      <Sidebar
+        theme={theme}
+        onThemeChange={setTheme}
+        collapsed={collapsed}
+        onToggleCollapse={toggleCollapse}
+        projects={projects}
+        view={view}
+        onHome={goHome}
+        onOpenProject={openProject}
+        onNewProject={openNewProject}
+        onSettings={openSettings}
+      />
+      <main className="main">
+        {currentProject && projectCallbacks ? (
+          <ProjectView
+            key={currentProject.id}
+            project={currentProject}
+            onHome={goHome}
+            {...projectCallbacks}
+          />
+        ) : (
+          <Dashboard
+            projects={projects}
+            onOpenProject={openProject}
+            onOpenTask={openEditor}
+            onNewProject={openNewProject}
+          />
+        )}
+      </main>
+      {editorTarget && editorProject && editorColumn && (
+        <TaskEditor
+          project={editorProject}
+          column={editorColumn}
+          task={editorTarget.task}
+          onClose={closeEditor}
+          onSave={saveTask}
+          onDelete={deleteTask}
+        />
+      )}
+      {newProjectOpen && <NewProjectDialog onClose={closeNewProject} onCreate={createProject} />}
+      {settingsOpen && (
+        <SettingsDialog
+          theme={theme}
+          onThemeChange={setTheme}
+          accent={accent}
+          onAccentChange={setAccent}
+          onClose={closeSettings}
+        />
+      )}
+    </div>
+  );
+}
