@@ -1,10 +1,8 @@
-import { cleanup, render, screen } from '@testing-library/react';
+import { render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { DEMO_PROJECTS, makeTask, type Project } from '../model';
 import { CalendarView } from './CalendarView';
-
-afterEach(cleanup);
 
 const produto = DEMO_PROJECTS[0];
 

@@ -31,7 +31,7 @@ const CALENDAR_MONTHS = [0, 1, 2, 3].map(monthFromReference);
 export function BoardPreview({ project, onOpen }: BoardPreviewProps) {
   const cardCount = project.columns.reduce((sum, column) => sum + column.cards.length, 0);
   return (
-    <button type="button" className="board-preview" onClick={onOpen}>
+    <button type="button" className="board-preview" onClick={() => onOpen()}>
       <span className="board-miniature" aria-hidden="true">
         {project.columns.map((column) => (
           <span key={column.id} className="board-miniature-column">
@@ -103,7 +103,7 @@ export function Dashboard({ projects, onOpenProject, onOpenTask, onNewProject }:
           <h1>Seus projetos</h1>
           <p className="muted">Abra um projeto para organizar suas tarefas ou crie um novo.</p>
         </div>
-        <button type="button" className="primary" onClick={onNewProject}>
+        <button type="button" className="primary" onClick={() => onNewProject()}>
           <Icon name="Plus" size={16} />
           {' Novo projeto'}
         </button>
@@ -117,7 +117,7 @@ export function Dashboard({ projects, onOpenProject, onOpenTask, onNewProject }:
         {projects.map((project) => (
           <BoardPreview key={project.id} project={project} onOpen={() => onOpenProject(project.id)} />
         ))}
-        <button type="button" className="new-board-preview" onClick={onNewProject}>
+        <button type="button" className="new-board-preview" onClick={() => onNewProject()}>
           <span className="new-board-plus">
             <Icon name="Plus" size={18} />
           </span>

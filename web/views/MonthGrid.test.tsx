@@ -1,8 +1,6 @@
-import { cleanup, render } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { render } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
 import { MonthGrid, monthFromReference, type MonthEvent } from './MonthGrid';
-
-afterEach(cleanup);
 
 function cellsOf(container: HTMLElement) {
   return [...container.querySelectorAll<HTMLElement>('.mini-month-days > span')];

@@ -1,10 +1,8 @@
-import { cleanup, render, screen, within } from '@testing-library/react';
+import { render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { DEMO_PROJECTS, type Project } from '../model';
 import { RoadmapView } from './RoadmapView';
-
-afterEach(cleanup);
 
 const [produto, design, operacoes] = DEMO_PROJECTS;
 
