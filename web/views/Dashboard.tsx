@@ -7,6 +7,7 @@ import {
   dueState,
   formatDateWithYear,
   formatShortDate,
+  projectTasks,
   type Project,
   type Task,
 } from '../model';
@@ -29,7 +30,6 @@ const DATED_STRIP_LIMIT = 8;
 const CALENDAR_MONTHS = [0, 1, 2, 3].map(monthFromReference);
 
 export function BoardPreview({ project, onOpen }: BoardPreviewProps) {
-  const cardCount = project.columns.reduce((sum, column) => sum + column.cards.length, 0);
   return (
     <button type="button" className="board-preview" onClick={() => onOpen()}>
       <span className="board-miniature" aria-hidden="true">
@@ -46,7 +46,7 @@ export function BoardPreview({ project, onOpen }: BoardPreviewProps) {
         {project.starred && <Icon name="Star" size={13} className="preview-star" />}
         <strong>{project.title}</strong>
       </span>
-      <small>{`${project.columns.length} listas · ${cardCount} cartões`}</small>
+      <small>{`${project.columns.length} listas · ${projectTasks(project).length} cartões`}</small>
     </button>
   );
 }
