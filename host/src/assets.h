@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -10,6 +11,7 @@ namespace orvalune {
 struct AssetEntry {
   std::string_view key;  // "/index.html", "/assets/index-<hash>.js", ...
   std::span<const std::uint8_t> brotli;
+  std::size_t size;  // decompressed, so a request allocates its buffer once
 };
 
 enum class DigestKind { Script, Style };

@@ -13,26 +13,44 @@ namespace orvalune {
 inline constexpr std::string_view kAppOrigin = "orvalune://localhost";
 
 struct AssetResponse {
-  std::string body;                        // decompressed bytes
+  std::string body;                   // decompressed bytes
   std::string contentType;
-  std::optional<std::string> policy;       // HTML documents only
+  std::optional<std::string> policy;  // HTML documents only
 };
 
 struct HttpResponse {
   int status = 200;
   std::vector<std::pair<std::string, std::string>> headers;  // in sending order
   std::string body;
+
+  friend bool operator==(const HttpResponse&, const HttpResponse&) = default;
 };
 
-// Answers any request of the web view for the application origin; never fails.
-// `origin` is what precedes the path in `url` (and what the CORS header names).
+// Answers any request of the web view for the application origin; never fails: a
+// path that matches nothing gets the entry document. `origin` is what precedes the
+// path in `url` (and what the CORS header names); an address outside it is answered
+// as the root.
 HttpResponse serveAppRequest(const AssetTable& table, std::string_view policyText,
                              std::string_view url, std::string_view origin = kAppOrigin);
 
+// The path of a request as the look-up reads it: one trailing "/" and one leading "/"
+// dropped, percent-escapes decoded as UTF-8, and the empty path read as "index.html".
+std::string normalisePath(std::string_view path);
+
+// Finds the file for a request path (before normalisation), falling back to the entry
+// document; nothing when the table lacks even that.
 std::optional<AssetResponse> resolveAsset(const AssetTable& table, std::string_view policyText,
                                           std::string_view path);
+
+// The table key of a path read as a Windows path: "/" and "\" both separate, repeated
+// separators and "." components vanish, ".." is kept (never resolved) as "../".
 std::string assetKey(std::string_view path);
-std::string contentTypeFor(std::string_view bytes, std::string_view normalisedPath);
+
+// By the leading bytes first, then by the extension of the normalised request path.
+std::string_view contentTypeFor(std::string_view bytes, std::string_view normalisedPath);
+
+// The policy text with the table's digests for `documentKey` added to script-src and
+// style-src.
 std::string buildPolicyHeader(const AssetTable& table, std::string_view policyText,
                               std::string_view documentKey);
 

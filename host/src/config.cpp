@@ -1,0 +1,73 @@
+#include "config.h"
+
+namespace orvalune {
+namespace {
+
+// connect-src names an IPC origin because the policy keeps the shape every
+// derived product expects; this host offers no bridge, so nothing listens there.
+constexpr std::string_view kContentSecurityPolicy =
+    "default-src 'self'; "
+    "script-src 'self'; "
+    "style-src 'self' 'unsafe-inline'; "
+    "img-src 'self' data: blob:; "
+    "connect-src 'self' ipc: http://ipc.localhost; "
+    "object-src 'none'; "
+    "frame-src 'none'; "
+    "frame-ancestors 'none'; "
+    "base-uri 'self'";
+
+constexpr WindowSettings kMainWindow{
+    .label = "main",
+    .entryDocument = "index.html",
+    .title = "Orvalune",
+    .innerSize = {1280, 800},
+    .minInnerSize = {1024, 640},
+    .maxInnerSize = std::nullopt,
+    .centred = true,
+    .background = {20, 19, 15, 255},
+    .createdAtStart = true,
+    .resizable = true,
+    .maximizable = true,
+    .minimizable = true,
+    .closable = true,
+    .decorated = true,
+    .shadow = true,
+    .visible = true,
+    .focused = true,
+    .focusable = true,
+    .fullscreen = false,
+    .maximized = false,
+    .transparent = false,
+    .alwaysOnTop = false,
+    .alwaysOnBottom = false,
+    .visibleOnAllWorkspaces = false,
+    .contentProtected = false,
+    .skipTaskbar = false,
+    .dragDropEnabled = true,
+    .useHttpsScheme = false,
+    .scriptEnabled = true,
+};
+
+// The version and description come from project() in the top CMakeLists.txt, the one
+// place they are written.
+constexpr HostConfig kHostConfig{
+    .productName = "Orvalune",
+    .version = ORVALUNE_VERSION,
+    .semver = {ORVALUNE_VERSION_MAJOR, ORVALUNE_VERSION_MINOR, ORVALUNE_VERSION_PATCH},
+    .identifier = "com.orvalune.desktop",
+    .description = ORVALUNE_DESCRIPTION,
+    .executableName = "orvalune",
+    .authors = "",
+    .windows = {kMainWindow},
+    .contentSecurityPolicy = kContentSecurityPolicy,
+    .devServer = {"127.0.0.1", 5173, "/"},
+    .frontendDist = "../dist",
+    .packagingIcons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png",
+                       "icons/icon.ico"},
+};
+
+}  // namespace
+
+const HostConfig& hostConfig() { return kHostConfig; }
+
+}  // namespace orvalune

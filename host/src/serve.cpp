@@ -1,0 +1,290 @@
+#include "serve.h"
+
+#include <brotli/decode.h>
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+#include "sniff.h"
+#include "text.h"
+
+namespace orvalune {
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::string_view kEntryDocument = "index.html";
+
+// Only a table whose bytes were not written by the packer can hold one of these;
+// the request still gets an answer that says what went wrong.
+class CorruptAsset : public std::runtime_error {
+ public:
+  explicit CorruptAsset(std::string_view key)
+      : std::runtime_error("asset could not be decompressed: " + std::string(key)) {}
+};
+
+struct ExtensionType {
+  std::string_view extension;
+  std::string_view type;
+};
+
+constexpr std::array kExtensionTypes{
+    ExtensionType{"bin", "application/octet-stream"},
+    ExtensionType{"css", "text/css"},
+    ExtensionType{"less", "text/css"},
+    ExtensionType{"sass", "text/css"},
+    ExtensionType{"styl", "text/css"},
+    ExtensionType{"csv", "text/csv"},
+    ExtensionType{"html", "text/html"},
+    ExtensionType{"ico", "image/vnd.microsoft.icon"},
+    ExtensionType{"js", "text/javascript"},
+    ExtensionType{"mjs", "text/javascript"},
+    ExtensionType{"json", "application/json"},
+    ExtensionType{"jsonld", "application/ld+json"},
+    ExtensionType{"mp4", "video/mp4"},
+    ExtensionType{"rtf", "application/rtf"},
+    ExtensionType{"svg", "image/svg+xml"},
+    ExtensionType{"txt", "text/plain"},
+};
+
+// Case-sensitive on purpose: "APP.JS" is not recognised, and an unknown extension is
+// served as HTML, the kind of the entry document every unknown path falls back to.
+std::string_view typeForExtension(std::string_view path) {
+  const auto dot = path.rfind('.');
+  const auto extension = dot == std::string_view::npos ? path : path.substr(dot + 1);
+  const auto found = std::ranges::find(kExtensionTypes, extension, &ExtensionType::extension);
+  return found == kExtensionTypes.end() ? "text/html"sv : found->type;
+}
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+bool hasDrivePrefix(std::string_view path) {
+  return path.size() >= 2 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+         path[1] == ':';
+}
+
+bool hasRoot(std::string_view path) {
+  if (hasDrivePrefix(path)) path.remove_prefix(2);
+  return !path.empty() && isSeparator(path.front());
+}
+
+std::string_view pathOfUrl(std::string_view url, std::string_view origin) {
+  url = url.substr(0, url.find_first_of("?#"));
+  if (!url.starts_with(origin)) return {};
+  const auto path = url.substr(origin.size());
+  // "orvalune://localhost.example/" or "...localhost:8080/" share the prefix but are
+  // other origins.
+  if (!path.empty() && path.front() != '/') return {};
+  return path;
+}
+
+struct Found {
+  const AssetEntry* entry;
+  std::string key;  // the document key: decides whether the policy header is built
+};
+
+std::optional<Found> lookUpKey(const AssetTable& table, std::string key) {
+  const auto found = std::ranges::find(table.entries, key, &AssetEntry::key);
+  if (found == table.entries.end()) return std::nullopt;
+  return Found{&*found, std::move(key)};
+}
+
+// The file itself, then the page it may name without ".html", then a folder's index,
+// and the entry document for everything else: every address of the app shows the app.
+std::optional<Found> lookUp(const AssetTable& table, std::string_view path) {
+  std::string candidate;
+  for (const auto suffix : {""sv, ".html"sv, "/index.html"sv}) {
+    candidate.assign(path).append(suffix);
+    if (auto found = lookUpKey(table, assetKey(candidate))) return found;
+  }
+  return lookUpKey(table, assetKey(kEntryDocument));
+}
+
+// Every request decompresses into a buffer of its own; nothing is cached or shared.
+std::string decompress(const AssetEntry& entry) {
+  std::string bytes(entry.size, '\0');
+  auto decodedSize = bytes.size();
+  const auto result =
+      BrotliDecoderDecompress(entry.brotli.size(), entry.brotli.data(), &decodedSize,
+                              reinterpret_cast<std::uint8_t*>(bytes.data()));
+  if (result != BROTLI_DECODER_RESULT_SUCCESS) throw CorruptAsset(entry.key);
+  bytes.resize(decodedSize);
+  return bytes;
+}
+
+std::optional<AssetResponse> resolveNormalised(const AssetTable& table,
+                                               std::string_view policyText,
+                                               std::string_view normalisedPath) {
+  auto found = lookUp(table, normalisedPath);
+  if (!found) return std::nullopt;
+
+  AssetResponse response;
+  response.body = decompress(*found->entry);
+  if (found->key.ends_with(".html")) {
+    response.body = toValidUtf8(std::move(response.body));
+    response.policy = buildPolicyHeader(table, policyText, found->key);
+  }
+  response.contentType = contentTypeFor(response.body, normalisedPath);
+  return response;
+}
+
+HttpResponse textError(std::string_view origin, std::string body) {
+  return {500,
+          {{"Content-Type", "text/plain"}, {"Access-Control-Allow-Origin", std::string(origin)}},
+          std::move(body)};
+}
+
+using Directive = std::pair<std::string_view, std::vector<std::string_view>>;
+
+std::string_view trim(std::string_view text) {
+  constexpr std::string_view kWhitespace = " \t\n\r\f\v";
+  const auto first = text.find_first_not_of(kWhitespace);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kWhitespace) - first + 1);
+}
+
+// Directives keep the place of their first appearance; a later one of the same name
+// replaces the sources of the earlier.
+std::vector<Directive> parsePolicy(std::string_view policyText) {
+  std::vector<Directive> directives;
+  while (!policyText.empty()) {
+    const auto end = std::min(policyText.find(';'), policyText.size());
+    auto piece = trim(policyText.substr(0, end));
+    policyText.remove_prefix(std::min(end + 1, policyText.size()));
+    if (piece.empty()) continue;
+
+    std::vector<std::string_view> words;
+    while (!piece.empty()) {
+      const auto space = std::min(piece.find(' '), piece.size());
+      if (space > 0) words.push_back(piece.substr(0, space));
+      piece.remove_prefix(std::min(space + 1, piece.size()));
+    }
+    const auto name = words.front();
+    words.erase(words.begin());
+    const auto existing = std::ranges::find(directives, name, &Directive::first);
+    if (existing == directives.end()) {
+      directives.emplace_back(name, std::move(words));
+    } else {
+      existing->second = std::move(words);
+    }
+  }
+  return directives;
+}
+
+}  // namespace
+
+std::string normalisePath(std::string_view path) {
+  if (path.ends_with('/')) path.remove_suffix(1);
+  auto decoded = percentDecodeUtf8(path);
+  if (decoded.empty()) return std::string(kEntryDocument);
+  if (decoded.front() == '/') decoded.erase(0, 1);
+  return decoded;
+}
+
+std::string assetKey(std::string_view path) {
+  std::string rooted;
+  if (!hasRoot(path)) {
+    // A drive letter without a root ("C:x") is then just part of a file name.
+    rooted.reserve(path.size() + 1);
+    rooted += '/';
+    rooted += path;
+    path = rooted;
+  }
+
+  std::string key;
+  key.reserve(path.size() + 1);
+  if (hasDrivePrefix(path)) {
+    key += path.substr(0, 2);
+    path.remove_prefix(2);
+  }
+  key += '/';
+  while (!path.empty()) {
+    const auto separator = std::ranges::find_if(path, isSeparator);
+    const auto component = path.substr(0, static_cast<std::size_t>(separator - path.begin()));
+    path.remove_prefix(std::min(component.size() + 1, path.size()));
+    if (component.empty() || component == ".") continue;
+    // ".." is written like any other component: it names no key, so a path cannot
+    // climb out of the table.
+    key += component;
+    key += '/';
+  }
+  if (key != "/") key.pop_back();
+  return key;
+}
+
+std::string_view contentTypeFor(std::string_view bytes, std::string_view normalisedPath) {
+  // SVG is XML to a sniffer; only the name tells it is an image.
+  if (normalisedPath.ends_with(".svg")) return typeForExtension(normalisedPath);
+  if (const auto sniffed = sniffContentType(bytes); sniffed && *sniffed != "text/plain") {
+    return *sniffed;
+  }
+  return typeForExtension(normalisedPath);
+}
+
+std::string buildPolicyHeader(const AssetTable& table, std::string_view policyText,
+                              std::string_view documentKey) {
+  auto directives = parsePolicy(policyText);
+
+  std::vector<CspDigest> digests(table.globalDigests.begin(), table.globalDigests.end());
+  const auto forDocument = std::ranges::find(table.documentDigests, documentKey,
+                                             &DocumentDigests::key);
+  if (forDocument != table.documentDigests.end()) {
+    digests.insert(digests.end(), forDocument->digests.begin(), forDocument->digests.end());
+  }
+
+  for (const auto& [kind, name] : {std::pair{DigestKind::Script, "script-src"sv},
+                                   std::pair{DigestKind::Style, "style-src"sv}}) {
+    if (std::ranges::none_of(digests, [kind](const CspDigest& d) { return d.kind == kind; })) {
+      continue;
+    }
+    auto directive = std::ranges::find(directives, name, &Directive::first);
+    if (directive == directives.end()) {
+      directives.emplace_back(name, std::vector<std::string_view>{});
+      directive = std::prev(directives.end());
+    }
+    auto& sources = directive->second;
+    if (std::ranges::find(sources, "'self'"sv) == sources.end()) sources.push_back("'self'");
+    for (const auto& digest : digests) {
+      if (digest.kind == kind) sources.push_back(digest.value);
+    }
+  }
+
+  std::string header;
+  for (const auto& [name, sources] : directives) {
+    if (!header.empty()) header += "; ";
+    header += name;
+    for (const auto source : sources) {
+      header += ' ';
+      header += source;
+    }
+  }
+  return header;
+}
+
+std::optional<AssetResponse> resolveAsset(const AssetTable& table, std::string_view policyText,
+                                          std::string_view path) {
+  return resolveNormalised(table, policyText, normalisePath(path));
+}
+
+HttpResponse serveAppRequest(const AssetTable& table, std::string_view policyText,
+                             std::string_view url, std::string_view origin) {
+  const auto path = normalisePath(pathOfUrl(url, origin));
+  std::optional<AssetResponse> asset;
+  try {
+    asset = resolveNormalised(table, policyText, path);
+  } catch (const CorruptAsset& error) {
+    return textError(origin, error.what());
+  }
+  if (!asset) return textError(origin, "asset not found: " + path);
+
+  HttpResponse response;
+  response.headers.reserve(3);
+  response.headers.emplace_back("Access-Control-Allow-Origin", origin);
+  response.headers.emplace_back("Content-Type", std::move(asset->contentType));
+  if (asset->policy) response.headers.emplace_back("Content-Security-Policy", std::move(*asset->policy));
+  response.body = std::move(asset->body);
+  return response;
+}
+
+}  // namespace orvalune
