@@ -1,0 +1,20 @@
+#pragma once
+
+#include "assets.h"
+#include "config.h"
+
+namespace orvalune {
+
+// Everything the build compiled in, gathered once at start and read-only afterwards, so
+// the window's thread and every request thread share it without locks.
+struct HostContext {
+  const HostConfig& config;
+  const AssetTable& assets;
+};
+
+// Runs the desktop host until its window closes and ends the process: with the event
+// loop's exit code, or with status 101 after one line on stderr when starting or running
+// fails. Takes no argument and reads no environment setting or file of its own.
+[[noreturn]] void runHost();
+
+}  // namespace orvalune

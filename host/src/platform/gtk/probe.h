@@ -1,0 +1,19 @@
+#pragma once
+
+// Built into the real-window tests' copy of the host only (ORVALUNE_WINDOW_PROBE); the
+// delivered executable has no way to run script in its page.
+
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+namespace orvalune::platform {
+
+// Reads ORVALUNE_PROBE_ADDRESS (a page to open instead of `firstAddress`) and
+// ORVALUNE_PROBE_SCRIPT (the body of an async function to run once the first page has
+// loaded). The script's result is printed as one line "probe: <JSON>" on stdout, or
+// "probe error: <message>", and then the window is closed the way a user closes it.
+// Returns the address to open first.
+std::string attachProbe(WebKitWebView* view, std::string firstAddress);
+
+}  // namespace orvalune::platform

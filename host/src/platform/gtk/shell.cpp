@@ -1,0 +1,210 @@
+// The shell on Linux: GTK 3 windows, each holding a WebKitGTK web view.
+
+#include "platform/shell.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "platform/gtk/scheme.h"
+#ifdef ORVALUNE_WINDOW_PROBE
+#include "platform/gtk/probe.h"
+#endif
+
+namespace orvalune::platform {
+namespace {
+
+// The packaging icons, compiled in as a GResource (icons.gresource.xml).
+constexpr std::array kIconResources{
+    "/com/orvalune/desktop/icons/32x32.png",
+    "/com/orvalune/desktop/icons/128x128.png",
+    "/com/orvalune/desktop/icons/128x128@2x.png",
+};
+
+struct Shell {
+  const HostContext& context;
+  int openWindows = 0;
+  std::optional<ShellFailure> failure;
+};
+
+void stop(Shell& shell, ShellFailure failure) {
+  if (!shell.failure) shell.failure = std::move(failure);
+  gtk_main_quit();
+}
+
+GdkRGBA toGdk(Rgba colour) {
+  return {colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0, colour.alpha / 255.0};
+}
+
+// The web view's data (local storage among it) and cache live in folders named by the
+// identifier, so a second program built on this one never shares them. GLib always
+// determines these folders (it falls back through $HOME and the password database), so
+// there is no case in which the engine's default would be kept.
+WebKitWebContext* newWebContext(const HostConfig& config) {
+  const std::string identifier(config.identifier);
+  g_autofree char* data = g_build_filename(g_get_user_data_dir(), identifier.c_str(), nullptr);
+  g_autofree char* cache =
+      g_build_filename(g_get_user_cache_dir(), identifier.c_str(), nullptr);
+  g_autoptr(WebKitWebsiteDataManager) manager = webkit_website_data_manager_new(
+      "base-data-directory", data, "base-cache-directory", cache, nullptr);
+  return webkit_web_context_new_with_website_data_manager(manager);
+}
+
+const char* describe(WebKitWebProcessTerminationReason reason) {
+  switch (reason) {
+    case WEBKIT_WEB_PROCESS_CRASHED:
+      return "the web view's process crashed";
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
+      return "the web view's process exceeded its memory limit";
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
+      break;
+  }
+  return "the web view's process was terminated";
+}
+
+void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                            gpointer shell) {
+  stop(*static_cast<Shell*>(shell), {ShellFailure::Stage::Running, describe(reason)});
+}
+
+void onWindowDestroyed(GtkWidget*, gpointer shellData) {
+  auto& shell = *static_cast<Shell*>(shellData);
+  if (--shell.openWindows == 0) gtk_main_quit();
+}
+
+void paintBackground(GtkWidget* window, Rgba colour) {
+  g_autofree char* css =
+      g_strdup_printf("window { background-color: rgba(%u, %u, %u, %.3f); }", colour.red,
+                      colour.green, colour.blue, colour.alpha / 255.0);
+  g_autoptr(GtkCssProvider) provider = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(provider, css, -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(window),
+                                 GTK_STYLE_PROVIDER(provider),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+std::optional<std::string> setIcons(GtkWindow* window) {
+  GList* icons = nullptr;
+  for (const char* resource : kIconResources) {
+    g_autoptr(GError) error = nullptr;
+    GdkPixbuf* icon = gdk_pixbuf_new_from_resource(resource, &error);
+    if (!icon) {
+      g_list_free_full(icons, g_object_unref);
+      return std::string("cannot load the window icon ") + resource + ": " + error->message;
+    }
+    icons = g_list_append(icons, icon);
+  }
+  gtk_window_set_icon_list(window, icons);
+  g_list_free_full(icons, g_object_unref);
+  return std::nullopt;
+}
+
+// Settings without a GTK 3 counterpart are left at the toolkit's behaviour: a drop shadow
+// (the window manager's choice), transparency, protection from screen capture, and
+// separate minimize and maximize switches (window managers offer both buttons).
+void applySettings(GtkWindow* window, const WindowSettings& settings) {
+  const std::string title(settings.title);
+  const std::string role(settings.label);
+  gtk_window_set_title(window, title.c_str());
+  gtk_window_set_role(window, role.c_str());
+  gtk_window_set_default_size(window, settings.innerSize.width, settings.innerSize.height);
+
+  GdkGeometry limits{};
+  auto hints = GDK_HINT_MIN_SIZE;
+  limits.min_width = settings.minInnerSize.width;
+  limits.min_height = settings.minInnerSize.height;
+  if (settings.maxInnerSize) {
+    hints = static_cast<GdkWindowHints>(hints | GDK_HINT_MAX_SIZE);
+    limits.max_width = settings.maxInnerSize->width;
+    limits.max_height = settings.maxInnerSize->height;
+  }
+  gtk_window_set_geometry_hints(window, nullptr, &limits, hints);
+
+  if (settings.centred) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  gtk_window_set_resizable(window, settings.resizable);
+  gtk_window_set_deletable(window, settings.closable);
+  gtk_window_set_decorated(window, settings.decorated);
+  gtk_window_set_accept_focus(window, settings.focusable);
+  gtk_window_set_keep_above(window, settings.alwaysOnTop);
+  gtk_window_set_keep_below(window, settings.alwaysOnBottom);
+  gtk_window_set_skip_taskbar_hint(window, settings.skipTaskbar);
+  if (settings.visibleOnAllWorkspaces) gtk_window_stick(window);
+  if (settings.maximized) gtk_window_maximize(window);
+  if (settings.fullscreen) gtk_window_fullscreen(window);
+  paintBackground(GTK_WIDGET(window), settings.background);
+}
+
+GtkWidget* newWebView(WebKitWebContext* webContext, const WindowSettings& settings) {
+  g_autoptr(WebKitSettings) engine = webkit_settings_new();
+  webkit_settings_set_enable_javascript(engine, settings.scriptEnabled);
+  auto* view = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", webContext, "settings", engine, nullptr));
+  const GdkRGBA background = toGdk(settings.background);
+  webkit_web_view_set_background_color(view, &background);
+  return GTK_WIDGET(view);
+}
+
+std::optional<ShellFailure> openWindow(Shell& shell, WebKitWebContext* webContext,
+                                       const WindowSettings& settings) {
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  applySettings(GTK_WINDOW(window), settings);
+  if (auto error = setIcons(GTK_WINDOW(window))) {
+    gtk_widget_destroy(window);
+    return ShellFailure{ShellFailure::Stage::WindowSetup, *error};
+  }
+
+  GtkWidget* view = newWebView(webContext, settings);
+  gtk_container_add(GTK_CONTAINER(window), view);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), &shell);
+  g_signal_connect(window, "destroy", G_CALLBACK(onWindowDestroyed), &shell);
+  ++shell.openWindows;
+
+  std::string firstAddress = appAddress(settings.entryDocument);
+#ifdef ORVALUNE_WINDOW_PROBE
+  firstAddress = attachProbe(WEBKIT_WEB_VIEW(view), firstAddress);
+#endif
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), firstAddress.c_str());
+
+  if (settings.visible) {
+    gtk_widget_show_all(window);
+    if (settings.focused) gtk_window_present(GTK_WINDOW(window));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<int, ShellFailure> runShell(const HostContext& context) {
+  const HostConfig& config = context.config;
+  // Names the X11 window class and the application as the desktop entry knows them;
+  // without argv GTK would have neither.
+  const std::string programName(config.executableName);
+  const std::string productName(config.productName);
+  g_set_prgname(programName.c_str());
+  g_set_application_name(productName.c_str());
+
+  if (!gtk_init_check(nullptr, nullptr)) {
+    const char* display = gdk_get_display_arg_name();
+    return ShellFailure{ShellFailure::Stage::Running,
+                        display ? std::string("cannot open display ") + display
+                                : std::string("cannot open display")};
+  }
+
+  Shell shell{context, 0, std::nullopt};
+  g_autoptr(WebKitWebContext) webContext = newWebContext(config);
+  registerAppScheme(webContext, context);
+
+  for (const WindowSettings& settings : config.windows) {
+    if (!settings.createdAtStart) continue;
+    if (auto failure = openWindow(shell, webContext, settings)) return *failure;
+  }
+  if (shell.openWindows > 0) gtk_main();
+
+  if (shell.failure) return *shell.failure;
+  return 0;
+}
+
+}  // namespace orvalune::platform

@@ -1,0 +1,112 @@
+# Sourced by the real-window tests. Each test gets a private Xvfb (the server picks a free
+# display number, so tests run in parallel), private user data and cache folders, and a
+# trap that stops every process it started and removes its files.
+#
+# Environment: ORVALUNE (the shipped host), ORVALUNE_PROBE (the host with the test probe),
+# CLOSE_WINDOW (host/tests/window/close_window.cpp).
+
+set -euo pipefail
+
+test_name=$(basename "$0" .sh)
+work=$(mktemp -d)
+started=()
+
+cleanup() {
+  local pid
+  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+pass() { echo "PASS $test_name: $*"; }
+fail() {
+  echo "FAIL $test_name: $*"
+  local log
+  for log in "$work"/*.err; do
+    [ -s "$log" ] && { echo "--- $(basename "$log")"; cat "$log"; }
+  done
+  exit 1
+}
+
+# The screen the window is centred on.
+readonly screen_width=1920 screen_height=1080
+# The window's background, seen wherever the page has not painted.
+readonly background='#14130f'
+
+export XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
+mkdir -p "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+
+start_display() {
+  Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp \
+    3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  started+=($!)
+  local number=""
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && read -r number <"$work/display" && break
+    sleep 0.1
+  done
+  [ -n "$number" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$number"
+}
+
+now() { date +%s.%N; }
+seconds_since() { awk -v start="$1" -v end="$(now)" 'BEGIN { printf "%.2f", end - start }'; }
+
+# start_host <executable> <name>: runs it in the background, output in $work/<name>.out/.err;
+# sets host_pid.
+start_host() {
+  "$1" >"$work/$2.out" 2>"$work/$2.err" &
+  host_pid=$!
+  started+=("$host_pid")
+}
+
+# Helpers whose output is captured with $(...) report a failure through their status and
+# output, since fail would only end the subshell.
+
+# Prints the id of the host's visible window once it is mapped.
+wait_for_window() {
+  timeout 60 xdotool search --sync --onlyvisible --name '^Orvalune$' | head -1
+  ((PIPESTATUS[0] == 0))
+}
+
+# Prints how many pixels of the window differ from the background colour.
+painted_pixels() {
+  import -window "$1" png:- 2>/dev/null |
+    convert png:- \( +clone -fill "$background" -colorize 100 \) -compose difference -composite \
+      -fill white +opaque black -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0
+}
+
+# wait_for_paint <window> <seconds>: returns once the page has painted something.
+wait_for_paint() {
+  local deadline=$(($(date +%s) + $2)) count
+  while (($(date +%s) < deadline)); do
+    count=$(painted_pixels "$1")
+    ((count > 100)) && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# Every process below the given one, children first.
+descendants() {
+  local child
+  for child in $(pgrep -P "$1" || true); do
+    descendants "$child"
+    echo "$child"
+  done
+}
+
+# run_probe <name> <script> [address]: runs the probe host to its end and prints the JSON
+# the script returned, or what went wrong.
+run_probe() {
+  local line status=0
+  ORVALUNE_PROBE_SCRIPT=$2 ORVALUNE_PROBE_ADDRESS=${3:-} \
+    timeout 60 "$ORVALUNE_PROBE" >"$work/$1.out" 2>"$work/$1.err" || status=$?
+  line=$(grep -m1 '^probe' "$work/$1.out") || line="the probe printed nothing"
+  if ((status != 0)) || [[ $line != "probe: "* ]]; then
+    echo "probe host ended with status $status: $line"
+    return 1
+  fi
+  echo "${line#probe: }"
+}
