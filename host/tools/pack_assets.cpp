@@ -190,6 +190,8 @@ void writeIfChanged(const fs::path& output, const std::string& text) {
 
 void pack(const fs::path& folder, const fs::path& output, const std::vector<fs::path>& inputs) {
   if (!fs::is_directory(folder)) {
+    // append() rather than "literal" + temporary, which GCC 12 warns about falsely
+    // (-Wrestrict, GCC bug 105329).
     throw PackError(std::string("front-end folder ").append(folder.string()) +
                     " not found: build the front end first (npx vite build)");
   }

@@ -1,0 +1,244 @@
+// The real front end as the build packed it. Nothing here knows the hashed file names:
+// they are read from the entry document, as a browser would.
+
+#include <brotli/decode.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "config.h"
+#include "fixture_table.h"
+#include "serve.h"
+
+namespace orvalune {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Asset { EntryDocument, Script, StyleSheet, Icon };
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string linkedPath(const std::string& html, const std::string& pattern) {
+  std::smatch match;
+  if (!std::regex_search(html, match, std::regex(pattern))) return {};
+  return match[1].str();
+}
+
+// The built files, and the paths the entry document links them by ("assets/index-….js").
+struct Bundle {
+  fs::path folder = ORVALUNE_FRONTEND_DIST;
+  std::string entryDocument = readFile(folder / "index.html");
+  std::string scriptPath =
+      linkedPath(entryDocument, R"re(<script type="module" crossorigin src="\./([^"]+)")re");
+  std::string stylePath =
+      linkedPath(entryDocument, R"re(<link rel="stylesheet" crossorigin href="\./([^"]+)")re");
+  std::string iconPath = "assets/orvalune-icon.svg";
+
+  std::string pathOf(Asset asset) const {
+    switch (asset) {
+      case Asset::EntryDocument: return "index.html";
+      case Asset::Script: return scriptPath;
+      case Asset::StyleSheet: return stylePath;
+      case Asset::Icon: return iconPath;
+    }
+    return {};
+  }
+  std::string bytesOf(Asset asset) const { return readFile(folder / pathOf(asset)); }
+};
+
+const Bundle& bundle() {
+  static const Bundle built;
+  return built;
+}
+
+HttpResponse serveUrl(std::string_view url) {
+  return serveAppRequest(embeddedAssets(), hostConfig().contentSecurityPolicy, url);
+}
+
+std::string withNames(std::string text) {
+  const auto replace = [&text](std::string_view placeholder, std::string_view value) {
+    if (const auto at = text.find(placeholder); at != std::string::npos) {
+      text.replace(at, placeholder.size(), value);
+    }
+  };
+  const auto& script = bundle().scriptPath;
+  const auto scriptName = script.substr(script.rfind('/') + 1);
+  auto escapedScript = script;
+  escapedScript.replace(escapedScript.find('-'), 1, "%2D");
+  replace("{script}", script);
+  replace("{script-with-escape}", escapedScript);
+  replace("{script-name}", scriptName);
+  replace("{style}", bundle().stylePath);
+  return text;
+}
+
+TEST(EmbeddedAssetsTest, EntryDocumentLinksAScriptAndAStyleSheet) {
+  EXPECT_TRUE(bundle().scriptPath.starts_with("assets/index-")) << bundle().entryDocument;
+  EXPECT_TRUE(bundle().stylePath.starts_with("assets/index-")) << bundle().entryDocument;
+}
+
+TEST(EmbeddedAssetsTest, TableHoldsEveryBuiltFileUnderItsKey) {
+  std::map<std::string, std::string> built;
+  for (const auto& file : fs::recursive_directory_iterator(bundle().folder)) {
+    if (file.is_regular_file()) {
+      const auto relative = file.path().lexically_relative(bundle().folder).generic_string();
+      built[std::string("/").append(relative)] = readFile(file.path());
+    }
+  }
+  std::map<std::string, std::string> packed;
+  for (const auto& entry : embeddedAssets().entries) {
+    std::string bytes(entry.size, '\0');
+    auto size = bytes.size();
+    ASSERT_EQ(BrotliDecoderDecompress(entry.brotli.size(), entry.brotli.data(), &size,
+                                      reinterpret_cast<std::uint8_t*>(bytes.data())),
+              BROTLI_DECODER_RESULT_SUCCESS)
+        << entry.key;
+    EXPECT_EQ(size, entry.size) << entry.key;
+    EXPECT_LT(entry.brotli.size(), entry.size) << entry.key << " is stored compressed";
+    packed[std::string(entry.key)] = bytes;
+  }
+  EXPECT_EQ(packed, built);
+}
+
+struct RequestCase {
+  std::string_view url;  // {script}, {style}... stand for the built names
+  Asset served;
+};
+
+void PrintTo(const RequestCase& row, std::ostream* out) { *out << '"' << row.url << '"'; }
+
+class EmbeddedRequestTest : public ::testing::TestWithParam<RequestCase> {};
+
+TEST_P(EmbeddedRequestTest, AnswersWithTheFileItsTypeAndThePolicyForHtmlOnly) {
+  const auto served = GetParam().served;
+  const auto response = serveUrl(withNames(std::string(GetParam().url)));
+
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(response.body, bundle().bytesOf(served));
+  constexpr std::array kTypes{"text/html", "text/javascript", "text/css", "image/svg+xml"};
+  ASSERT_GE(response.headers.size(), 2u);
+  EXPECT_EQ(response.headers[0],
+            (std::pair<std::string, std::string>{"Access-Control-Allow-Origin", "orvalune://localhost"}));
+  EXPECT_EQ(response.headers[1], (std::pair<std::string, std::string>{
+                                     "Content-Type", kTypes[static_cast<std::size_t>(served)]}));
+  if (served == Asset::EntryDocument) {
+    ASSERT_EQ(response.headers.size(), 3u);
+    EXPECT_EQ(response.headers[2].first, "Content-Security-Policy");
+  } else {
+    EXPECT_EQ(response.headers.size(), 2u) << "no policy header on a file that is not HTML";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, EmbeddedRequestTest,
+    ::testing::Values(RequestCase{"orvalune://localhost/", Asset::EntryDocument},
+                      RequestCase{"orvalune://localhost", Asset::EntryDocument},
+                      RequestCase{"orvalune://localhost/index.html", Asset::EntryDocument},
+                      RequestCase{"orvalune://localhost/index.html?tab=2#board", Asset::EntryDocument},
+                      RequestCase{"orvalune://localhost/index.html/", Asset::EntryDocument},
+                      RequestCase{"orvalune://localhost/{script}", Asset::Script},
+                      RequestCase{"orvalune://localhost/{script}?v=1#x", Asset::Script},
+                      RequestCase{"orvalune://localhost/{script-with-escape}", Asset::Script},
+                      RequestCase{"orvalune://localhost/{style}", Asset::StyleSheet},
+                      RequestCase{"orvalune://localhost/assets/orvalune-icon.svg", Asset::Icon}));
+
+INSTANTIATE_TEST_SUITE_P(
+    SeparatorsAndDots, EmbeddedRequestTest,
+    ::testing::Values(RequestCase{"orvalune://localhost/assets//{script-name}", Asset::Script},
+                      RequestCase{"orvalune://localhost//assets/{script-name}", Asset::Script},
+                      RequestCase{"orvalune://localhost/assets\\{script-name}", Asset::Script},
+                      RequestCase{"orvalune://localhost/assets%5C{script-name}", Asset::Script},
+                      RequestCase{"orvalune://localhost/./assets/./{script-name}", Asset::Script},
+                      RequestCase{"orvalune://localhost/assets/../{script}", Asset::EntryDocument},
+                      RequestCase{"orvalune://localhost/../{script}", Asset::EntryDocument},
+                      RequestCase{"orvalune://localhost/assets/%2E%2E/{script}", Asset::EntryDocument}));
+
+// Every other address shows the app, sniffed as the HTML it is whatever its name says.
+INSTANTIATE_TEST_SUITE_P(
+    Fallback, EmbeddedRequestTest,
+    ::testing::Values(RequestCase{"orvalune://localhost/projects/42", Asset::EntryDocument},
+                      RequestCase{"orvalune://localhost/missing.js", Asset::EntryDocument},
+                      RequestCase{"orvalune://localhost/assets/", Asset::EntryDocument},
+                      RequestCase{"orvalune://localhost/{script}x", Asset::EntryDocument},
+                      RequestCase{"orvalune://localhost/%FF%FE", Asset::EntryDocument},
+                      RequestCase{"orvalune://localhost/index%2", Asset::EntryDocument},
+                      RequestCase{"orvalune://localhost/%ZZ.css", Asset::EntryDocument},
+                      RequestCase{"orvalune://localhost/%", Asset::EntryDocument}));
+
+INSTANTIATE_TEST_SUITE_P(
+    OutsideTheOrigin, EmbeddedRequestTest,
+    ::testing::Values(RequestCase{"https://example.com/{script}", Asset::EntryDocument},
+                      RequestCase{"orvalune://localhost.example/{script}", Asset::EntryDocument},
+                      RequestCase{"orvalune://localhost:8080/{script}", Asset::EntryDocument},
+                      RequestCase{"", Asset::EntryDocument}));
+
+std::vector<std::string> split(std::string_view text, std::string_view separator) {
+  std::vector<std::string> pieces;
+  for (std::size_t at = 0;;) {
+    const auto end = text.find(separator, at);
+    pieces.emplace_back(text.substr(at, end - at));
+    if (end == std::string_view::npos) return pieces;
+    at = end + separator.size();
+  }
+}
+
+TEST(EmbeddedAssetsTest, PolicyAllowsExactlyTheServedScript) {
+  const auto document = serveUrl("orvalune://localhost/");
+  ASSERT_EQ(document.headers.size(), 3u);
+  const auto directives = split(document.headers[2].second, "; ");
+  const auto configured = split(hostConfig().contentSecurityPolicy, "; ");
+  ASSERT_EQ(directives.size(), 9u) << document.headers[2].second;
+  ASSERT_EQ(configured.size(), 9u);
+
+  const auto script = serveUrl(withNames("orvalune://localhost/{script}"));
+  for (std::size_t at = 0; at < directives.size(); ++at) {
+    if (configured[at] == "script-src 'self'") {
+      EXPECT_EQ(directives[at], "script-src 'self' " + testing::sha256Source(script.body));
+    } else {
+      EXPECT_EQ(directives[at], configured[at]);
+    }
+  }
+}
+
+TEST(EmbeddedAssetsTest, ThreadsServingAtOnceGetIdenticalAnswers) {
+  const std::vector<std::string> urls = {
+      "orvalune://localhost/", withNames("orvalune://localhost/{script}"),
+      withNames("orvalune://localhost/{style}"), "orvalune://localhost/assets/orvalune-icon.svg",
+      "orvalune://localhost/projects/42"};
+  std::vector<HttpResponse> expected;
+  for (const auto& url : urls) expected.push_back(serveUrl(url));
+
+  constexpr int kThreads = 8;
+  constexpr int kRounds = 25;
+  std::vector<int> mismatches(kThreads, 0);
+  {
+    std::vector<std::jthread> threads;
+    for (int thread = 0; thread < kThreads; ++thread) {
+      threads.emplace_back([&, thread] {
+        for (int round = 0; round < kRounds; ++round) {
+          // Each thread starts at another file, so different files decode at once too.
+          for (std::size_t i = 0; i < urls.size(); ++i) {
+            const auto at = (i + static_cast<std::size_t>(thread)) % urls.size();
+            if (serveUrl(urls[at]) != expected[at]) ++mismatches[thread];
+          }
+        }
+      });
+    }
+  }
+  EXPECT_EQ(mismatches, std::vector<int>(kThreads, 0));
+}
+
+}  // namespace
+}  // namespace orvalune

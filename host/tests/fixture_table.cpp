@@ -1,0 +1,51 @@
+#include "fixture_table.h"
+
+#include <brotli/encode.h>
+#include <openssl/evp.h>
+
+#include <array>
+#include <stdexcept>
+
+namespace orvalune::testing {
+namespace {
+
+std::vector<std::uint8_t> brotliCompress(std::string_view bytes) {
+  std::vector<std::uint8_t> stream(BrotliEncoderMaxCompressedSize(bytes.size()));
+  auto size = stream.size();
+  if (!BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
+                             bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                             &size, stream.data())) {
+    throw std::runtime_error("Brotli could not compress a fixture");
+  }
+  stream.resize(size);
+  return stream;
+}
+
+}  // namespace
+
+FixtureTable::FixtureTable(FixtureFiles files, std::vector<CspDigest> everyDocument,
+                           std::vector<FixtureDocumentDigests> byDocument)
+    : files_(std::move(files)),
+      everyDocument_(std::move(everyDocument)),
+      byDocumentStorage_(std::move(byDocument)) {
+  streams_.reserve(files_.size());
+  for (const auto& file : files_) {
+    streams_.push_back(brotliCompress(file.bytes));
+    entries_.push_back({file.key, streams_.back(), file.bytes.size()});
+  }
+  for (const auto& document : byDocumentStorage_) {
+    byDocument_.push_back({document.key, document.digests});
+  }
+  table_ = {entries_, everyDocument_, byDocument_};
+}
+
+std::string sha256Source(std::string_view bytes) {
+  std::array<unsigned char, 32> digest{};
+  unsigned int size = 0;
+  EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_sha256(), nullptr);
+  std::array<unsigned char, 45> base64{};
+  const int length = EVP_EncodeBlock(base64.data(), digest.data(), static_cast<int>(size));
+  return "'sha256-" + std::string(reinterpret_cast<const char*>(base64.data()), length) + "'";
+}
+
+}  // namespace orvalune::testing

@@ -1,0 +1,139 @@
+// The packer as the build runs it, on small front-end folders of its own.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fixture_table.h"
+
+namespace orvalune {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kEntryDocument =
+    "<!doctype html>\n<html lang=\"pt-BR\">\n<head>\n"
+    "<link rel=\"icon\" href=\"./assets/icon.svg\" />\n"
+    "<script type=\"module\" crossorigin src=\"./assets/index-Zz9.js\"></script>\n"
+    "<link rel=\"stylesheet\" crossorigin href=\"./assets/index-Yy8.css\">\n"
+    "<link rel=\"preconnect\" href=\"https://example.com\">\n"
+    "</head>\n<body><a href=\"#root\">x</a><div id=\"root\"></div></body>\n</html>\n";
+constexpr std::string_view kScript = "console.log('Orvalune');\n";
+
+struct PackRun {
+  int status;
+  std::string errors;
+};
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& path, std::string_view text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class PackAssetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    root_ = fs::temp_directory_path() /
+            ("orvalune-pack-" + std::to_string(::getpid()) + "-" + test->name());
+    fs::remove_all(root_);
+    writeFile(dist() / "index.html", kEntryDocument);
+    writeFile(dist() / "assets/index-Zz9.js", kScript);
+    writeFile(dist() / "assets/index-Yy8.css", "body { margin: 0 }\n");
+    writeFile(dist() / "assets/icon.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  fs::path dist() const { return root_ / "dist"; }
+  fs::path output() const { return root_ / "out/embedded_assets.cpp"; }
+
+  // Packs every file now in dist/, as the build's glob would list them.
+  PackRun pack(const fs::path& folder) const {
+    std::string command = std::string(ORVALUNE_PACK) + " '" + folder.string() + "' '" +
+                          output().string() + "'";
+    if (fs::exists(folder)) {
+      for (const auto& file : fs::recursive_directory_iterator(folder)) {
+        if (file.is_regular_file()) command += " '" + file.path().string() + "'";
+      }
+    }
+    const auto errors = root_ / "errors.txt";
+    const int status = std::system((command + " 2>'" + errors.string() + "'").c_str());
+    return {WEXITSTATUS(status), readFile(errors)};
+  }
+
+  fs::path root_;
+};
+
+TEST_F(PackAssetsTest, WritesTheTableWithEveryFileAndTheScriptDigest) {
+  const auto run = pack(dist());
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const auto source = readFile(output());
+  for (const auto* key : {"/index.html", "/assets/index-Zz9.js", "/assets/index-Yy8.css",
+                          "/assets/icon.svg"}) {
+    EXPECT_NE(source.find(std::string("{\"") + key + "\", kAsset"), std::string::npos) << key;
+  }
+  const auto digest = testing::sha256Source(kScript);
+  EXPECT_EQ(digest.size(), 53u);
+  EXPECT_NE(source.find("{DigestKind::Script, \"" + digest + "\"}"), std::string::npos) << source;
+}
+
+TEST_F(PackAssetsTest, LeavesAnUnchangedOutputUntouchedAndRewritesAChangedOne) {
+  ASSERT_EQ(pack(dist()).status, 0);
+  const auto firstWrite = fs::last_write_time(output());
+  fs::last_write_time(output(), firstWrite - std::chrono::hours(1));
+  const auto backdated = fs::last_write_time(output());
+
+  ASSERT_EQ(pack(dist()).status, 0);
+  EXPECT_EQ(fs::last_write_time(output()), backdated);
+
+  writeFile(dist() / "assets/index-Zz9.js", "console.log('changed');\n");
+  ASSERT_EQ(pack(dist()).status, 0);
+  EXPECT_NE(fs::last_write_time(output()), backdated);
+  EXPECT_NE(readFile(output()).find(testing::sha256Source("console.log('changed');\n")),
+            std::string::npos);
+}
+
+struct FailureCase {
+  std::string_view name;
+  std::vector<std::string_view> removed;  // files of the fixture deleted before packing
+  std::string_view message;
+};
+
+void PrintTo(const FailureCase& row, std::ostream* out) { *out << row.name; }
+
+class PackFailureTest : public PackAssetsTest,
+                        public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(PackFailureTest, FailsWithOneClearLine) {
+  for (const auto removed : GetParam().removed) fs::remove_all(dist() / removed);
+  const auto run = pack(dist());
+  EXPECT_NE(run.status, 0);
+  EXPECT_FALSE(fs::exists(output()));
+  EXPECT_TRUE(run.errors.starts_with("orvalune-pack: ")) << run.errors;
+  EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
+  EXPECT_NE(run.errors.find(GetParam().message), std::string::npos) << run.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, PackFailureTest,
+    ::testing::Values(
+        FailureCase{"no front-end folder", {""}, "not found: build the front end first"},
+        FailureCase{"no entry document", {"index.html"}, "index.html not found"},
+        FailureCase{"a linked style sheet missing", {"assets/index-Yy8.css"},
+                    "index.html names \"./assets/index-Yy8.css\", which"},
+        FailureCase{"the script missing", {"assets/index-Zz9.js"},
+                    "index.html names \"./assets/index-Zz9.js\", which"}));
+
+}  // namespace
+}  // namespace orvalune

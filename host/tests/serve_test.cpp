@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fixture_table.h"
+#include "serve.h"
+
+namespace orvalune {
+namespace {
+
+using testing::FixtureFiles;
+using testing::FixtureTable;
+using Headers = decltype(HttpResponse::headers);
+
+constexpr std::string_view kPolicy = "default-src 'self'; script-src 'self'";
+constexpr CspDigest kScriptDigest{DigestKind::Script, "'sha256-A'"};
+constexpr std::string_view kEntryDocument = "<!doctype html><title>entry</title>";
+constexpr std::string_view kAboutPage = "<!doctype html><title>about</title>";
+constexpr std::string_view kGuidePage = "<!doctype html><title>guide</title>";
+
+HttpResponse serve(const FixtureTable& fixture, std::string_view path) {
+  return serveAppRequest(fixture.table(), kPolicy, std::string(kAppOrigin) + std::string(path));
+}
+
+const FixtureTable& pages() {
+  static const FixtureTable fixture(
+      FixtureFiles{
+          {"/index.html", std::string(kEntryDocument)},
+          {"/about.html", std::string(kAboutPage)},
+          {"/guide/index.html", std::string(kGuidePage)},
+          {"/data.json", "{\"a\": 1}"},
+      },
+      {kScriptDigest});
+  return fixture;
+}
+
+struct LookUpCase {
+  std::string_view path;
+  std::string_view body;
+};
+
+void PrintTo(const LookUpCase& row, std::ostream* out) { *out << '"' << row.path << '"'; }
+
+class LookUpTest : public ::testing::TestWithParam<LookUpCase> {};
+
+// The file, then the page without ".html", then the folder's index, then the entry document.
+TEST_P(LookUpTest, FindsTheFirstKeyTheTableHolds) {
+  const auto response = serve(pages(), GetParam().path);
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(response.body, GetParam().body);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, LookUpTest,
+    ::testing::Values(LookUpCase{"/about.html", kAboutPage},
+                      LookUpCase{"/about", kAboutPage},
+                      LookUpCase{"/about/", kAboutPage},
+                      LookUpCase{"/guide", kGuidePage},
+                      LookUpCase{"/guide/", kGuidePage},
+                      LookUpCase{"/guide/index.html", kGuidePage},
+                      LookUpCase{"/guide/../about", kEntryDocument},
+                      LookUpCase{"/ABOUT", kEntryDocument},
+                      LookUpCase{"/data.json", "{\"a\": 1}"},
+                      LookUpCase{"/nothing/here", kEntryDocument}));
+
+TEST(ServeAppRequestTest, WritesTheThreeHeadersInOrder) {
+  const auto response = serve(pages(), "/about");
+  EXPECT_EQ(response.headers,
+            (Headers{{"Access-Control-Allow-Origin", "orvalune://localhost"},
+                     {"Content-Type", "text/html"},
+                     {"Content-Security-Policy", "default-src 'self'; script-src 'self' 'sha256-A'"}}));
+}
+
+TEST(ServeAppRequestTest, SendsThePolicyOnlyWithHtmlDocuments) {
+  const auto response = serve(pages(), "/data.json");
+  EXPECT_EQ(response.headers, (Headers{{"Access-Control-Allow-Origin", "orvalune://localhost"},
+                                       {"Content-Type", "application/json"}}));
+}
+
+TEST(ServeAppRequestTest, NamesTheOriginItIsGiven) {
+  const std::string origin = "http://127.0.0.1:8123";
+  const auto response = serveAppRequest(pages().table(), kPolicy, origin + "/data.json", origin);
+  EXPECT_EQ(response.body, "{\"a\": 1}");
+  EXPECT_EQ(response.headers.front(), (std::pair<std::string, std::string>{
+                                          "Access-Control-Allow-Origin", origin}));
+}
+
+TEST(ServeAppRequestTest, RepairsIllFormedUtf8OnlyInHtmlDocuments) {
+  const FixtureTable fixture(FixtureFiles{{"/index.html", "<p>caf\xE9</p>"}, {"/blob.bin", "caf\xE9"}});
+  EXPECT_EQ(serve(fixture, "/").body, "<p>caf\xEF\xBF\xBD</p>");
+  EXPECT_EQ(serve(fixture, "/blob.bin").body, "caf\xE9");
+}
+
+struct NotFoundCase {
+  std::string_view path;
+  std::string_view body;
+};
+
+void PrintTo(const NotFoundCase& row, std::ostream* out) { *out << '"' << row.path << '"'; }
+
+class NotFoundTest : public ::testing::TestWithParam<NotFoundCase> {};
+
+TEST_P(NotFoundTest, WithoutTheEntryDocumentAnswers500WithTheNormalisedPath) {
+  const FixtureTable withoutEntry(FixtureFiles{{"/assets/app.js", "export {}"}});
+  const auto response = serve(withoutEntry, GetParam().path);
+  EXPECT_EQ(response.status, 500);
+  EXPECT_EQ(response.headers, (Headers{{"Content-Type", "text/plain"},
+                                       {"Access-Control-Allow-Origin", "orvalune://localhost"}}));
+  EXPECT_EQ(response.body, GetParam().body);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, NotFoundTest,
+    ::testing::Values(NotFoundCase{"/", "asset not found: index.html"},
+                      NotFoundCase{"/projects/42/", "asset not found: projects/42"},
+                      NotFoundCase{"/caf%C3%A9%FF?x=1", "asset not found: caf\xC3\xA9\xEF\xBF\xBD"},
+                      NotFoundCase{"//twice", "asset not found: /twice"}));
+
+TEST(ServeAppRequestTest, StillFindsTheOtherFilesWithoutTheEntryDocument) {
+  const FixtureTable withoutEntry(FixtureFiles{{"/assets/app.js", "export {}"}});
+  const auto response = serve(withoutEntry, "/assets/app.js");
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(response.body, "export {}");
+}
+
+TEST(ServeAppRequestTest, AnswersACorruptStreamWith500) {
+  static constexpr std::array<std::uint8_t, 4> kNotBrotli{0xFF, 0xFF, 0xFF, 0xFF};
+  static constexpr std::array kEntries{AssetEntry{"/index.html", kNotBrotli, 100}};
+  const AssetTable table{kEntries, {}, {}};
+  const auto response = serveAppRequest(table, kPolicy, "orvalune://localhost/");
+  EXPECT_EQ(response.status, 500);
+  EXPECT_EQ(response.body, "asset could not be decompressed: /index.html");
+}
+
+}  // namespace
+}  // namespace orvalune
