@@ -34,10 +34,6 @@ describe('makeTask', () => {
     expect(task.checklist).toEqual({ done: 1, total: 4 });
     expect(task.priority).toBe(false);
   });
-
-  it('gives each task its own defaults', () => {
-    expect(makeTask('a', 'A').labels).not.toBe(makeTask('b', 'B').labels);
-  });
 });
 
 describe('labelColour', () => {

@@ -1,9 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import { DEMO_PROJECTS } from './demo';
-import { makeTask, type Project } from './records';
+import { makeTask, type ColumnType, type Project, type Task } from './records';
 import { activeSprintTotals, datedOpenTasks, projectTasks } from './summaries';
 
-function project(id: string, columns: [string, ...ReturnType<typeof makeTask>[]][]): Project {
+function project(id: string, columns: [ColumnType, ...Task[]][]): Project {
   return {
     id,
     title: id,
@@ -13,7 +13,7 @@ function project(id: string, columns: [string, ...ReturnType<typeof makeTask>[]]
     columns: columns.map(([type, ...cards]) => ({
       id: `${id}-${type}`,
       title: type,
-      type: type as Project['columns'][number]['type'],
+      type,
       cards,
     })),
   };
