@@ -1,11 +1,10 @@
 #include "serve.h"
 
-#include <brotli/decode.h>
-
 #include <algorithm>
 #include <array>
 #include <stdexcept>
 
+#include "decode.h"
 #include "sniff.h"
 #include "text.h"
 
@@ -103,14 +102,9 @@ std::optional<Found> lookUp(const AssetTable& table, std::string_view path) {
 
 // Every request decompresses into a buffer of its own; nothing is cached or shared.
 std::string decompress(const AssetEntry& entry) {
-  std::string bytes(entry.size, '\0');
-  auto decodedSize = bytes.size();
-  const auto result =
-      BrotliDecoderDecompress(entry.brotli.size(), entry.brotli.data(), &decodedSize,
-                              reinterpret_cast<std::uint8_t*>(bytes.data()));
-  if (result != BROTLI_DECODER_RESULT_SUCCESS) throw CorruptAsset(entry.key);
-  bytes.resize(decodedSize);
-  return bytes;
+  auto bytes = decodeBrotli(entry.brotli, entry.size);
+  if (!bytes) throw CorruptAsset(entry.key);
+  return std::move(*bytes);
 }
 
 std::optional<AssetResponse> resolveNormalised(const AssetTable& table,

@@ -126,13 +126,19 @@ TEST(ServeAppRequestTest, StillFindsTheOtherFilesWithoutTheEntryDocument) {
   EXPECT_EQ(response.body, "export {}");
 }
 
-TEST(ServeAppRequestTest, AnswersACorruptStreamWith500) {
+TEST(ServeAppRequestTest, AnswersAStreamThatDoesNotDecodeToItsSizeWith500) {
   static constexpr std::array<std::uint8_t, 4> kNotBrotli{0xFF, 0xFF, 0xFF, 0xFF};
-  static constexpr std::array kEntries{AssetEntry{"/index.html", kNotBrotli, 100}};
-  const AssetTable table{kEntries, {}, {}};
-  const auto response = serveAppRequest(table, kPolicy, "orvalune://localhost/");
-  EXPECT_EQ(response.status, 500);
-  EXPECT_EQ(response.body, "asset could not be decompressed: /index.html");
+  const FixtureTable valid(FixtureFiles{{"/index.html", std::string(kEntryDocument)}});
+  auto shortened = valid.table().entries.front();
+  --shortened.size;
+
+  for (const auto& entry : {AssetEntry{"/index.html", kNotBrotli, 100}, shortened}) {
+    const std::array entries{entry};
+    const auto response =
+        serveAppRequest(AssetTable{entries, {}, {}}, kPolicy, "orvalune://localhost/");
+    EXPECT_EQ(response.status, 500);
+    EXPECT_EQ(response.body, "asset could not be decompressed: /index.html");
+  }
 }
 
 }  // namespace
