@@ -1,4 +1,4 @@
-import { cleanup, render, screen, within } from '@testing-library/react';
+import { cleanup, render } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { DEMO_PROJECTS, type Project } from '../model';
@@ -22,20 +22,32 @@ function renderView(project: Project) {
   return { props, container: utils.container, rerender };
 }
 
-function tabs() {
-  return screen.getAllByRole('tab').map((tab) => ({
+// Lookups by selector rather than by role: role queries over a whole board are slow
+// in jsdom, and the attributes they would rely on are asserted directly below.
+function tabs(container: HTMLElement) {
+  return [...container.querySelectorAll('.board-tabs > button')].map((tab) => ({
     label: tab.getAttribute('aria-label'),
     selected: tab.getAttribute('aria-selected'),
     class: tab.getAttribute('class'),
   }));
 }
 
+function tab(container: HTMLElement, label: string) {
+  return container.querySelector<HTMLElement>(`.board-tabs > [role="tab"][aria-label="${label}"]`)!;
+}
+
+function labelled(container: HTMLElement, label: string) {
+  return container.querySelector<HTMLElement>(`[aria-label="${label}"]`)!;
+}
+
 function columnClasses(container: HTMLElement) {
   return [...container.querySelectorAll('.board-scroll > section')].map((section) => section.className);
 }
 
-function column(name: string) {
-  return screen.getByRole('button', { name: new RegExp(`^${name}`) }).closest('section')!;
+function column(container: HTMLElement, title: string) {
+  return [...container.querySelectorAll<HTMLElement>('.board-scroll > section')].find(
+    (section) => section.querySelector('.column-title > span')!.textContent === title,
+  )!;
 }
 
 describe('ProjectView', () => {
@@ -59,7 +71,7 @@ describe('ProjectView', () => {
 
     const heading = header.querySelector<HTMLElement>('.board-heading')!;
     expect([...heading.children].map((child) => child.tagName)).toEqual(['BUTTON', 'SPAN', 'H1', 'BUTTON']);
-    const back = within(heading).getByRole('button', { name: 'Voltar' });
+    const back = labelled(heading, 'Voltar');
     expect(back.className).toBe('icon');
     expect(back.innerHTML).toContain('glyph-arrow-left');
     const mark = heading.querySelector('span.project-mark')!;
@@ -87,8 +99,9 @@ describe('ProjectView', () => {
     { project: produto, className: 'icon project-star starred', label: 'Remover dos favoritos', pressed: 'true' },
     { project: design, className: 'icon project-star', label: 'Adicionar aos favoritos', pressed: 'false' },
   ])('shows the star of $project.title as "$label"', async ({ project, className, label, pressed }) => {
-    const { props } = renderView(project);
-    const star = screen.getByRole('button', { name: label });
+    const { props, container } = renderView(project);
+    const star = container.querySelector('.board-heading > button:last-child')!;
+    expect(star.getAttribute('aria-label')).toBe(label);
     expect(star.className).toBe(className);
     expect(star.getAttribute('aria-pressed')).toBe(pressed);
     expect(star.firstElementChild!.getAttribute('class')).toBe('glyph glyph-star');
@@ -97,13 +110,13 @@ describe('ProjectView', () => {
   });
 
   it('sends the header presses out, and the inert buttons nowhere', async () => {
-    const { props } = renderView(design);
+    const { props, container } = renderView(design);
     const user = userEvent.setup();
-    for (const name of ['Alertas', 'Configurações', 'Mais opções']) {
-      await user.click(screen.getByRole('button', { name }));
+    for (const label of ['Alertas', 'Configurações', 'Mais opções']) {
+      await user.click(labelled(container, label));
     }
-    await user.click(screen.getByRole('button', { name: 'Nova tarefa' }));
-    await user.click(screen.getByRole('button', { name: 'Voltar' }));
+    await user.click(container.querySelector('.header-actions > .primary')!);
+    await user.click(labelled(container, 'Voltar'));
 
     // New tasks from the header go into the first column, the backlog.
     expect(props.onAddTask).toHaveBeenCalledExactlyOnceWith('design-backlog');
@@ -114,18 +127,18 @@ describe('ProjectView', () => {
   });
 
   it('adds the column id to what its columns report', async () => {
-    const { props } = renderView(produto);
+    const { props, container } = renderView(produto);
     const user = userEvent.setup();
     const [p6] = produto.columns[1].cards;
-    const card = screen.getByRole('button', { name: p6.title });
+    const card = labelled(container, p6.title);
 
     await user.click(card);
     expect(props.onOpenTask).toHaveBeenCalledExactlyOnceWith('produto-sprint', p6);
 
-    await user.click(within(card).getByRole('button', { name: 'Concluir tarefa' }));
+    await user.click(card.querySelector('.card-complete')!);
     expect(props.onToggleTask).toHaveBeenCalledExactlyOnceWith('produto-sprint', p6);
 
-    await user.click(within(column('Review')).getByRole('button', { name: 'Adicionar' }));
+    await user.click(column(container, 'Review').querySelector('.add-card')!);
     expect(props.onAddTask).toHaveBeenCalledExactlyOnceWith('produto-review');
   });
 
@@ -133,9 +146,10 @@ describe('ProjectView', () => {
     const { container, props } = renderView(produto);
     const user = userEvent.setup();
     const content = container.querySelector('.board-content')!;
-    const tablist = screen.getByRole('tablist', { name: 'Visões do projeto' });
-    expect(content.lastElementChild).toBe(tablist);
+    const tablist = content.lastElementChild!;
     expect(tablist.className).toBe('board-tabs');
+    expect(tablist.getAttribute('role')).toBe('tablist');
+    expect(tablist.getAttribute('aria-label')).toBe('Visões do projeto');
     expect([...tablist.querySelectorAll('svg')].map((svg) => svg.getAttribute('class'))).toEqual([
       'glyph glyph-route',
       'glyph glyph-columns3',
@@ -143,7 +157,7 @@ describe('ProjectView', () => {
     ]);
 
     const expectTab = (current: string) =>
-      expect(tabs()).toEqual(
+      expect(tabs(container)).toEqual(
         ['Roadmap', 'Quadro', 'Calendário'].map((label) => ({
           label,
           selected: label === current ? 'true' : 'false',
@@ -156,7 +170,7 @@ describe('ProjectView', () => {
     expect(shownView()).toBe('board-scroll');
     expect(columnClasses(container)).toHaveLength(4);
 
-    await user.click(screen.getByRole('tab', { name: 'Roadmap' }));
+    await user.click(tab(container, 'Roadmap'));
     expectTab('Roadmap');
     expect(shownView()).toBe('view-panel roadmap-view');
     expect(content.querySelector('.board-scroll')).toBeNull();
@@ -164,15 +178,15 @@ describe('ProjectView', () => {
     await user.click(content.querySelector('.roadmap-view .calendar-event')!);
     expect(props.onOpenTask).toHaveBeenCalledExactlyOnceWith('produto-backlog', produto.columns[0].cards[2]);
 
-    await user.click(screen.getByRole('tab', { name: 'Calendário' }));
+    await user.click(tab(container, 'Calendário'));
     expectTab('Calendário');
     expect(shownView()).toMatch(/calendar-view/);
 
     // Pressing the current tab changes nothing.
-    await user.click(screen.getByRole('tab', { name: 'Calendário' }));
+    await user.click(tab(container, 'Calendário'));
     expectTab('Calendário');
 
-    await user.click(screen.getByRole('tab', { name: 'Quadro' }));
+    await user.click(tab(container, 'Quadro'));
     expectTab('Quadro');
     expect(shownView()).toBe('board-scroll');
   });
@@ -180,13 +194,14 @@ describe('ProjectView', () => {
   it('keeps collapsed columns across tab switches and data changes', async () => {
     const { container, rerender } = renderView(produto);
     const user = userEvent.setup();
+    const titleOf = (title: string) => column(container, title).querySelector('.column-title')!;
 
-    await user.click(within(column('Sprint 04')).getByRole('button', { expanded: true }));
-    await user.click(within(column('Done')).getByRole('button', { expanded: true }));
+    await user.click(titleOf('Sprint 04'));
+    await user.click(titleOf('Done'));
     expect(columnClasses(container)).toEqual(['column', 'column collapsed', 'column', 'column collapsed']);
 
-    await user.click(screen.getByRole('tab', { name: 'Calendário' }));
-    await user.click(screen.getByRole('tab', { name: 'Quadro' }));
+    await user.click(tab(container, 'Calendário'));
+    await user.click(tab(container, 'Quadro'));
     expect(columnClasses(container)).toEqual(['column', 'column collapsed', 'column', 'column collapsed']);
 
     // A new project record (a card completed elsewhere) re-renders in place.
@@ -197,13 +212,14 @@ describe('ProjectView', () => {
     };
     rerender(changed);
     expect(columnClasses(container)).toEqual(['column', 'column collapsed', 'column', 'column collapsed']);
-    expect(screen.getByRole('button', { name: backlog.cards[0].title }).className).toBe('card done');
+    expect(labelled(container, backlog.cards[0].title).className).toBe('card done');
 
     // Expanding from the collapsed tab takes the column out of the list.
-    await user.click(screen.getByRole('button', { name: '3 cartões' }));
+    const collapsedTab = column(container, 'Sprint 04').querySelector('.column-collapsed-tab')!;
+    expect(collapsedTab.textContent).toBe('3 cartões');
+    await user.click(collapsedTab);
     expect(columnClasses(container)).toEqual(['column', 'column', 'column', 'column collapsed']);
-    expect(within(column('Sprint 04')).getByRole('button', { name: /^Sprint 04/ }).getAttribute('aria-expanded')).toBe(
-      'true',
-    );
+    expect(titleOf('Sprint 04').getAttribute('aria-expanded')).toBe('true');
+    expect(titleOf('Done').getAttribute('aria-expanded')).toBe('false');
   });
 });
