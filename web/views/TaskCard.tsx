@@ -12,6 +12,16 @@ function hasMeta(task: Task): boolean {
   return task.priority || task.checklist.total > 0 || task.description !== '' || task.dueDate !== '';
 }
 
+/** A task's deadline, classed by its state against the fixed "today". */
+export function DueDateChip({ task }: { task: Task }) {
+  return (
+    <span className={`due-date ${dueState(task, REFERENCE_TODAY)}`}>
+      <Icon name="Clock" size={12} />
+      {formatShortDate(task.dueDate)}
+    </span>
+  );
+}
+
 // Memoised so that completing one card on a large board redraws that card alone:
 // its column hands every other card the same record and the same callbacks.
 export const TaskCard = memo(function TaskCard({ task, onOpen, onToggle }: TaskCardProps) {
@@ -70,12 +80,7 @@ export const TaskCard = memo(function TaskCard({ task, onOpen, onToggle }: TaskC
             </span>
           )}
           {task.description !== '' && <Icon name="AlignLeft" size={14} aria-label="Tem descrição" />}
-          {task.dueDate !== '' && (
-            <span className={`due-date ${dueState(task, REFERENCE_TODAY)}`}>
-              <Icon name="Clock" size={12} />
-              {formatShortDate(task.dueDate)}
-            </span>
-          )}
+          {task.dueDate !== '' && <DueDateChip task={task} />}
         </div>
       )}
     </article>
