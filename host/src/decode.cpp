@@ -9,30 +9,31 @@
 namespace orvalune {
 namespace {
 
-// The decoder's working memory for one stream, carved from a buffer that each thread
-// keeps between requests. The decoder grows its ring buffer towards the size of the
-// file on every call; handed back to malloc each time, that memory was returned to the
-// system and faulted in again on the next request, which cost more than the decoding
-// itself. The buffer grows to the largest need seen and stays, per thread.
+// The decoder's working memory comes from a buffer that each thread keeps between
+// requests. The decoder grows its ring buffer towards the size of the file on every
+// call; handed back to malloc each time, that memory went back to the system and was
+// faulted in again on the next request, which cost more than the decoding itself.
+std::vector<std::byte>& threadScratch() {
+  thread_local std::vector<std::byte> bytes;
+  return bytes;
+}
+
+// Hands the decoder memory from the scratch buffer, or from the heap once it runs out,
+// and frees nothing until the whole decoding is over. Counts what was asked for, so
+// the scratch buffer can grow to the largest need seen.
 class DecoderArena {
  public:
-  DecoderArena() : resource_(scratch().data(), scratch().size()) {}
+  explicit DecoderArena(std::vector<std::byte>& scratch)
+      : resource_(scratch.data(), scratch.size()) {}
   DecoderArena(const DecoderArena&) = delete;
   DecoderArena& operator=(const DecoderArena&) = delete;
-  ~DecoderArena() {
-    if (requested_ > scratch().size()) scratch().resize(requested_);
-  }
 
   BrotliDecoderState* createDecoder() {
     return BrotliDecoderCreateInstance(&allocate, &release, this);
   }
+  std::size_t requested() const { return requested_; }
 
  private:
-  static std::vector<std::byte>& scratch() {
-    thread_local std::vector<std::byte> bytes;
-    return bytes;
-  }
-
   static void* allocate(void* opaque, std::size_t size) {
     auto& arena = *static_cast<DecoderArena*>(opaque);
     arena.requested_ += size + alignof(std::max_align_t);
@@ -42,20 +43,15 @@ class DecoderArena {
       return nullptr;  // the decoder reports it as an error
     }
   }
-  // Everything goes at once, with the arena.
   static void release(void*, void*) {}
 
   std::pmr::monotonic_buffer_resource resource_;
   std::size_t requested_ = 0;
 };
 
-}  // namespace
-
-std::optional<std::string> decodeBrotli(std::span<const std::uint8_t> stream, std::size_t size) {
-  std::string bytes(size, '\0');
-  DecoderArena arena;
+bool decodeInto(DecoderArena& arena, std::span<const std::uint8_t> stream, std::string& bytes) {
   auto* decoder = arena.createDecoder();
-  if (!decoder) return std::nullopt;
+  if (!decoder) return false;
   auto availableIn = stream.size();
   const auto* nextIn = stream.data();
   auto availableOut = bytes.size();
@@ -63,8 +59,24 @@ std::optional<std::string> decodeBrotli(std::span<const std::uint8_t> stream, st
   const auto result = BrotliDecoderDecompressStream(decoder, &availableIn, &nextIn, &availableOut,
                                                     &nextOut, nullptr);
   BrotliDecoderDestroyInstance(decoder);
-  if (result != BROTLI_DECODER_RESULT_SUCCESS) return std::nullopt;
-  bytes.resize(size - availableOut);
+  bytes.resize(bytes.size() - availableOut);
+  return result == BROTLI_DECODER_RESULT_SUCCESS;
+}
+
+}  // namespace
+
+std::optional<std::string> decodeBrotli(std::span<const std::uint8_t> stream, std::size_t size) {
+  auto& scratch = threadScratch();
+  std::string bytes(size, '\0');
+  bool decoded = false;
+  std::size_t requested = 0;
+  {
+    DecoderArena arena(scratch);
+    decoded = decodeInto(arena, stream, bytes);
+    requested = arena.requested();
+  }
+  if (requested > scratch.size()) scratch.resize(requested);
+  if (!decoded) return std::nullopt;
   return bytes;
 }
 

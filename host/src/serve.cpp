@@ -58,9 +58,10 @@ std::string_view typeForExtension(std::string_view path) {
 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
+bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 bool hasDrivePrefix(std::string_view path) {
-  return path.size() >= 2 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
-         path[1] == ':';
+  return path.size() >= 2 && isAsciiLetter(path[0]) && path[1] == ':';
 }
 
 bool hasRoot(std::string_view path) {
@@ -276,7 +277,9 @@ HttpResponse serveAppRequest(const AssetTable& table, std::string_view policyTex
   response.headers.reserve(3);
   response.headers.emplace_back("Access-Control-Allow-Origin", origin);
   response.headers.emplace_back("Content-Type", std::move(asset->contentType));
-  if (asset->policy) response.headers.emplace_back("Content-Security-Policy", std::move(*asset->policy));
+  if (asset->policy) {
+    response.headers.emplace_back("Content-Security-Policy", std::move(*asset->policy));
+  }
   response.body = std::move(asset->body);
   return response;
 }

@@ -121,6 +121,8 @@ void PrintTo(const RequestCase& row, std::ostream* out) { *out << '"' << row.url
 
 class EmbeddedRequestTest : public ::testing::TestWithParam<RequestCase> {};
 
+constexpr auto kEntry = Asset::EntryDocument;
+
 TEST_P(EmbeddedRequestTest, AnswersWithTheFileItsTypeAndThePolicyForHtmlOnly) {
   const auto served = GetParam().served;
   const auto response = serveUrl(withNames(std::string(GetParam().url)));
@@ -128,11 +130,11 @@ TEST_P(EmbeddedRequestTest, AnswersWithTheFileItsTypeAndThePolicyForHtmlOnly) {
   EXPECT_EQ(response.status, 200);
   EXPECT_EQ(response.body, bundle().bytesOf(served));
   constexpr std::array kTypes{"text/html", "text/javascript", "text/css", "image/svg+xml"};
+  const std::string type = kTypes[static_cast<std::size_t>(served)];
   ASSERT_GE(response.headers.size(), 2u);
-  EXPECT_EQ(response.headers[0],
-            (std::pair<std::string, std::string>{"Access-Control-Allow-Origin", "orvalune://localhost"}));
-  EXPECT_EQ(response.headers[1], (std::pair<std::string, std::string>{
-                                     "Content-Type", kTypes[static_cast<std::size_t>(served)]}));
+  using Header = std::pair<std::string, std::string>;
+  EXPECT_EQ(response.headers[0], (Header{"Access-Control-Allow-Origin", "orvalune://localhost"}));
+  EXPECT_EQ(response.headers[1], (Header{"Content-Type", type}));
   if (served == Asset::EntryDocument) {
     ASSERT_EQ(response.headers.size(), 3u);
     EXPECT_EQ(response.headers[2].first, "Content-Security-Policy");
@@ -143,11 +145,11 @@ TEST_P(EmbeddedRequestTest, AnswersWithTheFileItsTypeAndThePolicyForHtmlOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, EmbeddedRequestTest,
-    ::testing::Values(RequestCase{"orvalune://localhost/", Asset::EntryDocument},
-                      RequestCase{"orvalune://localhost", Asset::EntryDocument},
-                      RequestCase{"orvalune://localhost/index.html", Asset::EntryDocument},
-                      RequestCase{"orvalune://localhost/index.html?tab=2#board", Asset::EntryDocument},
-                      RequestCase{"orvalune://localhost/index.html/", Asset::EntryDocument},
+    ::testing::Values(RequestCase{"orvalune://localhost/", kEntry},
+                      RequestCase{"orvalune://localhost", kEntry},
+                      RequestCase{"orvalune://localhost/index.html", kEntry},
+                      RequestCase{"orvalune://localhost/index.html?tab=2#board", kEntry},
+                      RequestCase{"orvalune://localhost/index.html/", kEntry},
                       RequestCase{"orvalune://localhost/{script}", Asset::Script},
                       RequestCase{"orvalune://localhost/{script}?v=1#x", Asset::Script},
                       RequestCase{"orvalune://localhost/{script-with-escape}", Asset::Script},
@@ -161,28 +163,28 @@ INSTANTIATE_TEST_SUITE_P(
                       RequestCase{"orvalune://localhost/assets\\{script-name}", Asset::Script},
                       RequestCase{"orvalune://localhost/assets%5C{script-name}", Asset::Script},
                       RequestCase{"orvalune://localhost/./assets/./{script-name}", Asset::Script},
-                      RequestCase{"orvalune://localhost/assets/../{script}", Asset::EntryDocument},
-                      RequestCase{"orvalune://localhost/../{script}", Asset::EntryDocument},
-                      RequestCase{"orvalune://localhost/assets/%2E%2E/{script}", Asset::EntryDocument}));
+                      RequestCase{"orvalune://localhost/assets/../{script}", kEntry},
+                      RequestCase{"orvalune://localhost/../{script}", kEntry},
+                      RequestCase{"orvalune://localhost/assets/%2E%2E/{script}", kEntry}));
 
 // Every other address shows the app, sniffed as the HTML it is whatever its name says.
 INSTANTIATE_TEST_SUITE_P(
     Fallback, EmbeddedRequestTest,
-    ::testing::Values(RequestCase{"orvalune://localhost/projects/42", Asset::EntryDocument},
-                      RequestCase{"orvalune://localhost/missing.js", Asset::EntryDocument},
-                      RequestCase{"orvalune://localhost/assets/", Asset::EntryDocument},
-                      RequestCase{"orvalune://localhost/{script}x", Asset::EntryDocument},
-                      RequestCase{"orvalune://localhost/%FF%FE", Asset::EntryDocument},
-                      RequestCase{"orvalune://localhost/index%2", Asset::EntryDocument},
-                      RequestCase{"orvalune://localhost/%ZZ.css", Asset::EntryDocument},
-                      RequestCase{"orvalune://localhost/%", Asset::EntryDocument}));
+    ::testing::Values(RequestCase{"orvalune://localhost/projects/42", kEntry},
+                      RequestCase{"orvalune://localhost/missing.js", kEntry},
+                      RequestCase{"orvalune://localhost/assets/", kEntry},
+                      RequestCase{"orvalune://localhost/{script}x", kEntry},
+                      RequestCase{"orvalune://localhost/%FF%FE", kEntry},
+                      RequestCase{"orvalune://localhost/index%2", kEntry},
+                      RequestCase{"orvalune://localhost/%ZZ.css", kEntry},
+                      RequestCase{"orvalune://localhost/%", kEntry}));
 
 INSTANTIATE_TEST_SUITE_P(
     OutsideTheOrigin, EmbeddedRequestTest,
-    ::testing::Values(RequestCase{"https://example.com/{script}", Asset::EntryDocument},
-                      RequestCase{"orvalune://localhost.example/{script}", Asset::EntryDocument},
-                      RequestCase{"orvalune://localhost:8080/{script}", Asset::EntryDocument},
-                      RequestCase{"", Asset::EntryDocument}));
+    ::testing::Values(RequestCase{"https://example.com/{script}", kEntry},
+                      RequestCase{"orvalune://localhost.example/{script}", kEntry},
+                      RequestCase{"orvalune://localhost:8080/{script}", kEntry},
+                      RequestCase{"", kEntry}));
 
 std::vector<std::string> split(std::string_view text, std::string_view separator) {
   std::vector<std::string> pieces;

@@ -71,7 +71,8 @@ TEST(ServeAppRequestTest, WritesTheThreeHeadersInOrder) {
   EXPECT_EQ(response.headers,
             (Headers{{"Access-Control-Allow-Origin", "orvalune://localhost"},
                      {"Content-Type", "text/html"},
-                     {"Content-Security-Policy", "default-src 'self'; script-src 'self' 'sha256-A'"}}));
+                     {"Content-Security-Policy",
+                      "default-src 'self'; script-src 'self' 'sha256-A'"}}));
 }
 
 TEST(ServeAppRequestTest, SendsThePolicyOnlyWithHtmlDocuments) {
@@ -89,7 +90,8 @@ TEST(ServeAppRequestTest, NamesTheOriginItIsGiven) {
 }
 
 TEST(ServeAppRequestTest, RepairsIllFormedUtf8OnlyInHtmlDocuments) {
-  const FixtureTable fixture(FixtureFiles{{"/index.html", "<p>caf\xE9</p>"}, {"/blob.bin", "caf\xE9"}});
+  const FixtureTable fixture(
+      FixtureFiles{{"/index.html", "<p>caf\xE9</p>"}, {"/blob.bin", "caf\xE9"}});
   EXPECT_EQ(serve(fixture, "/").body, "<p>caf\xEF\xBF\xBD</p>");
   EXPECT_EQ(serve(fixture, "/blob.bin").body, "caf\xE9");
 }

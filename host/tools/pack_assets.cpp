@@ -67,7 +67,8 @@ std::string policyDigest(const std::string& bytes) {
     throw PackError("SHA-256 failed");
   }
   std::array<unsigned char, 4 * ((EVP_MAX_MD_SIZE + 2) / 3) + 1> base64{};
-  const int base64Size = EVP_EncodeBlock(base64.data(), digest.data(), static_cast<int>(digestSize));
+  const int base64Size =
+      EVP_EncodeBlock(base64.data(), digest.data(), static_cast<int>(digestSize));
   return "'sha256-" + std::string(reinterpret_cast<const char*>(base64.data()), base64Size) + "'";
 }
 
