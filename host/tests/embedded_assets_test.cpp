@@ -4,9 +4,8 @@
 #include <brotli/decode.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <regex>
 #include <string>
@@ -15,20 +14,16 @@
 #include <vector>
 
 #include "config.h"
-#include "fixture_table.h"
 #include "serve.h"
+#include "support.h"
 
 namespace orvalune {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::readFile;
 
 enum class Asset { EntryDocument, Script, StyleSheet, Icon };
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string linkedPath(const std::string& html, const std::string& pattern) {
   std::smatch match;

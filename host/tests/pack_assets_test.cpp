@@ -1,21 +1,23 @@
 // The packer as the build runs it, on small front-end folders of its own.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "fixture_table.h"
+#include "support.h"
 
 namespace orvalune {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::readFile;
 
 constexpr std::string_view kEntryDocument =
     "<!doctype html>\n<html lang=\"pt-BR\">\n<head>\n"
@@ -30,11 +32,6 @@ struct PackRun {
   int status;
   std::string errors;
 };
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void writeFile(const fs::path& path, std::string_view text) {
   fs::create_directories(path.parent_path());

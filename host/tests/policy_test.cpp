@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "config.h"
-#include "fixture_table.h"
 #include "serve.h"
+#include "support.h"
 
 namespace orvalune {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "fixture_table.h"
 #include "serve.h"
+#include "support.h"
 
 namespace orvalune {
 namespace {
@@ -37,14 +37,14 @@ const FixtureTable& pages() {
   return fixture;
 }
 
-struct LookUpCase {
+struct PathAndBody {
   std::string_view path;
   std::string_view body;
 };
 
-void PrintTo(const LookUpCase& row, std::ostream* out) { *out << '"' << row.path << '"'; }
+void PrintTo(const PathAndBody& row, std::ostream* out) { *out << '"' << row.path << '"'; }
 
-class LookUpTest : public ::testing::TestWithParam<LookUpCase> {};
+class LookUpTest : public ::testing::TestWithParam<PathAndBody> {};
 
 // The file, then the page without ".html", then the folder's index, then the entry document.
 TEST_P(LookUpTest, FindsTheFirstKeyTheTableHolds) {
@@ -55,16 +55,16 @@ TEST_P(LookUpTest, FindsTheFirstKeyTheTableHolds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, LookUpTest,
-    ::testing::Values(LookUpCase{"/about.html", kAboutPage},
-                      LookUpCase{"/about", kAboutPage},
-                      LookUpCase{"/about/", kAboutPage},
-                      LookUpCase{"/guide", kGuidePage},
-                      LookUpCase{"/guide/", kGuidePage},
-                      LookUpCase{"/guide/index.html", kGuidePage},
-                      LookUpCase{"/guide/../about", kEntryDocument},
-                      LookUpCase{"/ABOUT", kEntryDocument},
-                      LookUpCase{"/data.json", "{\"a\": 1}"},
-                      LookUpCase{"/nothing/here", kEntryDocument}));
+    ::testing::Values(PathAndBody{"/about.html", kAboutPage},
+                      PathAndBody{"/about", kAboutPage},
+                      PathAndBody{"/about/", kAboutPage},
+                      PathAndBody{"/guide", kGuidePage},
+                      PathAndBody{"/guide/", kGuidePage},
+                      PathAndBody{"/guide/index.html", kGuidePage},
+                      PathAndBody{"/guide/../about", kEntryDocument},
+                      PathAndBody{"/ABOUT", kEntryDocument},
+                      PathAndBody{"/data.json", "{\"a\": 1}"},
+                      PathAndBody{"/nothing/here", kEntryDocument}));
 
 TEST(ServeAppRequestTest, WritesTheThreeHeadersInOrder) {
   const auto response = serve(pages(), "/about");
@@ -96,14 +96,7 @@ TEST(ServeAppRequestTest, RepairsIllFormedUtf8OnlyInHtmlDocuments) {
   EXPECT_EQ(serve(fixture, "/blob.bin").body, "caf\xE9");
 }
 
-struct NotFoundCase {
-  std::string_view path;
-  std::string_view body;
-};
-
-void PrintTo(const NotFoundCase& row, std::ostream* out) { *out << '"' << row.path << '"'; }
-
-class NotFoundTest : public ::testing::TestWithParam<NotFoundCase> {};
+class NotFoundTest : public ::testing::TestWithParam<PathAndBody> {};
 
 TEST_P(NotFoundTest, WithoutTheEntryDocumentAnswers500WithTheNormalisedPath) {
   const FixtureTable withoutEntry(FixtureFiles{{"/assets/app.js", "export {}"}});
@@ -116,10 +109,10 @@ TEST_P(NotFoundTest, WithoutTheEntryDocumentAnswers500WithTheNormalisedPath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, NotFoundTest,
-    ::testing::Values(NotFoundCase{"/", "asset not found: index.html"},
-                      NotFoundCase{"/projects/42/", "asset not found: projects/42"},
-                      NotFoundCase{"/caf%C3%A9%FF?x=1", "asset not found: caf\xC3\xA9\xEF\xBF\xBD"},
-                      NotFoundCase{"//twice", "asset not found: /twice"}));
+    ::testing::Values(PathAndBody{"/", "asset not found: index.html"},
+                      PathAndBody{"/projects/42/", "asset not found: projects/42"},
+                      PathAndBody{"/caf%C3%A9%FF?x=1", "asset not found: caf\xC3\xA9\xEF\xBF\xBD"},
+                      PathAndBody{"//twice", "asset not found: /twice"}));
 
 TEST(ServeAppRequestTest, StillFindsTheOtherFilesWithoutTheEntryDocument) {
   const FixtureTable withoutEntry(FixtureFiles{{"/assets/app.js", "export {}"}});

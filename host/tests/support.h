@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,5 +45,8 @@ class FixtureTable {
 
 // The policy source for these bytes, computed here independently of the packer.
 std::string sha256Source(std::string_view bytes);
+
+// The whole file, or nothing if it cannot be read.
+std::string readFile(const std::filesystem::path& path);
 
 }  // namespace orvalune::testing

@@ -1,9 +1,11 @@
-#include "fixture_table.h"
+#include "support.h"
 
 #include <brotli/encode.h>
 #include <openssl/evp.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace orvalune::testing {
@@ -46,6 +48,11 @@ std::string sha256Source(std::string_view bytes) {
   std::array<unsigned char, 45> base64{};
   const int length = EVP_EncodeBlock(base64.data(), digest.data(), static_cast<int>(size));
   return "'sha256-" + std::string(reinterpret_cast<const char*>(base64.data()), length) + "'";
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace orvalune::testing
