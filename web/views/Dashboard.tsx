@@ -1,10 +1,8 @@
 import { useMemo, type ReactNode } from 'react';
 import {
   DEMO_MILESTONES,
-  REFERENCE_TODAY,
   activeSprintTotals,
   datedOpenTasks,
-  dueState,
   formatDateWithYear,
   formatShortDate,
   projectTasks,
@@ -13,6 +11,7 @@ import {
 } from '../model';
 import { Icon } from './Icon';
 import { MonthGrid, deadlineEvent, isInMonth, monthFromReference } from './MonthGrid';
+import { DueDateChip } from './TaskCard';
 
 export interface DashboardProps {
   projects: readonly Project[];
@@ -168,10 +167,7 @@ export function Dashboard({ projects, onOpenProject, onOpenTask, onNewProject }:
           >
             <strong>{task.title}</strong>
             <small>{project.title}</small>
-            <span className={`due-date ${dueState(task, REFERENCE_TODAY)}`}>
-              <Icon name="Clock" size={12} />
-              {formatShortDate(task.dueDate)}
-            </span>
+            <DueDateChip task={task} />
           </button>
         ))}
       </DashboardSection>
