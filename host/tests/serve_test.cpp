@@ -121,6 +121,22 @@ TEST(ServeAppRequestTest, StillFindsTheOtherFilesWithoutTheEntryDocument) {
   EXPECT_EQ(response.body, "export {}");
 }
 
+TEST(ResolveAssetTest, GivesTheBytesTheTypeAndThePolicyOfHtmlOnlyOrNothing) {
+  const auto page = resolveAsset(pages().table(), kPolicy, "/about/");
+  ASSERT_TRUE(page.has_value());
+  EXPECT_EQ(page->body, kAboutPage);
+  EXPECT_EQ(page->contentType, "text/html");
+  EXPECT_EQ(page->policy, "default-src 'self'; script-src 'self' 'sha256-A'");
+
+  const auto data = resolveAsset(pages().table(), kPolicy, "/data.json");
+  ASSERT_TRUE(data.has_value());
+  EXPECT_EQ(data->contentType, "application/json");
+  EXPECT_FALSE(data->policy.has_value());
+
+  const FixtureTable withoutEntry(FixtureFiles{{"/assets/app.js", "export {}"}});
+  EXPECT_FALSE(resolveAsset(withoutEntry.table(), kPolicy, "/").has_value());
+}
+
 TEST(ServeAppRequestTest, AnswersAStreamThatDoesNotDecodeToItsSizeWith500) {
   static constexpr std::array<std::uint8_t, 4> kNotBrotli{0xFF, 0xFF, 0xFF, 0xFF};
   const FixtureTable valid(FixtureFiles{{"/index.html", std::string(kEntryDocument)}});
