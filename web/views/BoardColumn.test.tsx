@@ -93,7 +93,7 @@ describe('BoardColumn', () => {
     const user = userEvent.setup();
     await user.click(section.querySelector('.column-title')!);
     if (collapsed) await user.click(screen.getByRole('button', { name: '5 cartões' }));
-    expect(props.onToggleCollapsed).toHaveBeenCalledTimes(collapsed ? 2 : 1);
+    expect(props.onToggleCollapsed.mock.calls).toEqual(collapsed ? [[], []] : [[]]);
   });
 
   it('hands the pressed task to its callbacks and ignores the list menu', async () => {
@@ -108,7 +108,7 @@ describe('BoardColumn', () => {
     expect(props.onToggleTask).toHaveBeenCalledExactlyOnceWith(backlog.cards[2]);
 
     await user.click(screen.getByRole('button', { name: 'Adicionar' }));
-    expect(props.onAddTask).toHaveBeenCalledOnce();
+    expect(props.onAddTask).toHaveBeenCalledExactlyOnceWith();
 
     await user.click(screen.getByRole('button', { name: 'Opções da lista' }));
     expect(props.onOpenTask).toHaveBeenCalledOnce();

@@ -58,7 +58,7 @@ export const BoardColumn = memo(function BoardColumn({
           type="button"
           className="column-title"
           aria-expanded={collapsed ? 'false' : 'true'}
-          onClick={onToggleCollapsed}
+          onClick={() => onToggleCollapsed()}
         >
           <span>{column.title}</span>
           <small>{count}</small>
@@ -68,7 +68,7 @@ export const BoardColumn = memo(function BoardColumn({
         </button>
       </header>
       {collapsed ? (
-        <button type="button" className="column-collapsed-tab" onClick={onToggleCollapsed}>
+        <button type="button" className="column-collapsed-tab" onClick={() => onToggleCollapsed()}>
           {`${count} cartões`}
         </button>
       ) : (
@@ -77,7 +77,7 @@ export const BoardColumn = memo(function BoardColumn({
             {column.cards.map((task) => (
               <TaskCard key={task.id} task={task} {...callbacksFor(task)} />
             ))}
-            <button type="button" className="add-card" onClick={onAddTask}>
+            <button type="button" className="add-card" onClick={() => onAddTask()}>
               <Icon name="Plus" size={14} />
               {' Adicionar'}
             </button>

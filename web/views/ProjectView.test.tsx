@@ -106,7 +106,7 @@ describe('ProjectView', () => {
     expect(star.getAttribute('aria-pressed')).toBe(pressed);
     expect(star.firstElementChild!.getAttribute('class')).toBe('glyph glyph-star');
     await userEvent.click(star);
-    expect(props.onStar).toHaveBeenCalledOnce();
+    expect(props.onStar).toHaveBeenCalledExactlyOnceWith();
   });
 
   it('sends the header presses out, and the inert buttons nowhere', async () => {
@@ -120,7 +120,7 @@ describe('ProjectView', () => {
 
     // New tasks from the header go into the first column, the backlog.
     expect(props.onAddTask).toHaveBeenCalledExactlyOnceWith('design-backlog');
-    expect(props.onHome).toHaveBeenCalledOnce();
+    expect(props.onHome).toHaveBeenCalledExactlyOnceWith();
     expect(props.onOpenTask).not.toHaveBeenCalled();
     expect(props.onToggleTask).not.toHaveBeenCalled();
     expect(props.onStar).not.toHaveBeenCalled();

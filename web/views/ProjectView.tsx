@@ -59,7 +59,7 @@ export function ProjectView({ project, onHome, onOpenTask, onToggleTask, onAddTa
     <>
       <header className="board-header">
         <div className="board-heading">
-          <button type="button" className="icon" aria-label="Voltar" onClick={onHome}>
+          <button type="button" className="icon" aria-label="Voltar" onClick={() => onHome()}>
             <Icon name="ArrowLeft" size={18} />
           </button>
           <span className="project-mark" aria-hidden="true">
@@ -71,7 +71,7 @@ export function ProjectView({ project, onHome, onOpenTask, onToggleTask, onAddTa
             className={starred ? 'icon project-star starred' : 'icon project-star'}
             aria-label={starred ? 'Remover dos favoritos' : 'Adicionar aos favoritos'}
             aria-pressed={starred ? 'true' : 'false'}
-            onClick={onStar}
+            onClick={() => onStar()}
           >
             <Icon name="Star" size={17} />
           </button>

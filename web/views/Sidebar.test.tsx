@@ -109,7 +109,7 @@ describe('Sidebar', () => {
     expect(button.firstElementChild!.getAttribute('width')).toBe('17');
 
     await userEvent.click(button);
-    expect(props.onToggleCollapse).toHaveBeenCalledOnce();
+    expect(props.onToggleCollapse).toHaveBeenCalledExactlyOnceWith();
   });
 
   it('reports each navigation press through its own callback', async () => {
@@ -118,16 +118,17 @@ describe('Sidebar', () => {
 
     await user.click(aside.querySelector('button.brand')!);
     await user.click(screen.getByRole('button', { name: 'Home' }));
-    expect(props.onHome).toHaveBeenCalledTimes(2);
+    // No-argument callbacks are called without the click event.
+    expect(props.onHome.mock.calls).toEqual([[], []]);
 
     await user.click(screen.getByRole('button', { name: 'Novo projeto' }));
-    expect(props.onNewProject).toHaveBeenCalledOnce();
+    expect(props.onNewProject).toHaveBeenCalledExactlyOnceWith();
 
     await user.click(screen.getByRole('button', { name: 'Design System' }));
     expect(props.onOpenProject).toHaveBeenCalledExactlyOnceWith('design');
 
     await user.click(screen.getByRole('button', { name: 'Configurações' }));
-    expect(props.onSettings).toHaveBeenCalledOnce();
+    expect(props.onSettings).toHaveBeenCalledExactlyOnceWith();
 
     await user.click(screen.getByRole('switch', { name: 'Alternar tema' }));
     expect(props.onThemeChange).toHaveBeenCalledExactlyOnceWith('light');

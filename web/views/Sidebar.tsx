@@ -34,7 +34,7 @@ export function Sidebar({
   return (
     <aside className="sidebar" aria-label="Navegação principal">
       <div className="sidebar-brand-row">
-        <button type="button" className="brand" onClick={onHome}>
+        <button type="button" className="brand" onClick={() => onHome()}>
           <BrandMark />
           <strong>
             Orvalune<span>TEMPLATE</span>
@@ -44,17 +44,17 @@ export function Sidebar({
           type="button"
           className="icon sidebar-collapse"
           aria-label={collapsed ? 'Expandir menu' : 'Recolher menu'}
-          onClick={onToggleCollapse}
+          onClick={() => onToggleCollapse()}
         >
           <Icon name={collapsed ? 'PanelLeftOpen' : 'PanelLeftClose'} size={17} />
         </button>
       </div>
-      <button type="button" className={navItemClass(view.kind === 'home')} onClick={onHome}>
+      <button type="button" className={navItemClass(view.kind === 'home')} onClick={() => onHome()}>
         <Icon name="House" size={16} />
         <span className="nav-label">Home</span>
       </button>
       {/* Never marked active, even while its dialog is open. */}
-      <button type="button" className="nav-item" onClick={onNewProject}>
+      <button type="button" className="nav-item" onClick={() => onNewProject()}>
         <Icon name="Plus" size={16} />
         <span className="nav-label">Novo projeto</span>
       </button>
@@ -76,7 +76,7 @@ export function Sidebar({
         ))}
       </nav>
       <div className="sidebar-bottom">
-        <button type="button" className="nav-item" onClick={onSettings}>
+        <button type="button" className="nav-item" onClick={() => onSettings()}>
           <Icon name="Settings" size={16} />
           <span className="nav-label">Configurações</span>
         </button>

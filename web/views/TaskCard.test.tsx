@@ -129,7 +129,7 @@ describe('TaskCard', () => {
       for (const target of [card, screen.getByText('Tarefa'), card.querySelector('.card-labels span')!, card.querySelector('.due-date')!]) {
         await user.click(target);
       }
-      expect(onOpen).toHaveBeenCalledTimes(4);
+      expect(onOpen.mock.calls).toEqual([[], [], [], []]);
       expect(onToggle).not.toHaveBeenCalled();
     });
 

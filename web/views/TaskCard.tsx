@@ -46,7 +46,7 @@ export const TaskCard = memo(function TaskCard({ task, onOpen, onToggle }: TaskC
       tabIndex={0}
       role="button"
       aria-label={task.title}
-      onClick={onOpen}
+      onClick={() => onOpen()}
       onKeyDown={onKeyDown}
     >
       {task.labels.length > 0 && (
