@@ -10,6 +10,9 @@ export default defineConfig({
   base: './',
   publicDir: false,
   plugins: [react()],
+  // `make dev`: the development build of the host opens exactly this address (devServer in
+  // host/src/config.cpp), so another port would leave its window blank.
+  server: { host: '127.0.0.1', port: 5173, strictPort: true },
   build: {
     outDir: '../dist',
     emptyOutDir: true,
