@@ -93,7 +93,7 @@ describe('BoardColumn', () => {
     const user = userEvent.setup();
     await user.click(section.querySelector('.column-title')!);
     if (collapsed) await user.click(screen.getByRole('button', { name: '5 cartões' }));
-    expect(props.onToggleCollapsed.mock.calls).toEqual(collapsed ? [[], []] : [[]]);
+    expect(vi.mocked(props.onToggleCollapsed).mock.calls).toEqual(collapsed ? [[], []] : [[]]);
   });
 
   it('hands the pressed task to its callbacks and ignores the list menu', async () => {

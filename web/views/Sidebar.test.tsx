@@ -119,7 +119,7 @@ describe('Sidebar', () => {
     await user.click(aside.querySelector('button.brand')!);
     await user.click(screen.getByRole('button', { name: 'Home' }));
     // No-argument callbacks are called without the click event.
-    expect(props.onHome.mock.calls).toEqual([[], []]);
+    expect(vi.mocked(props.onHome).mock.calls).toEqual([[], []]);
 
     await user.click(screen.getByRole('button', { name: 'Novo projeto' }));
     expect(props.onNewProject).toHaveBeenCalledExactlyOnceWith();
