@@ -230,7 +230,9 @@ std::string buildPolicyHeader(const AssetTable& table, std::string_view policyTe
 
   for (const auto& [kind, name] : {std::pair{DigestKind::Script, "script-src"sv},
                                    std::pair{DigestKind::Style, "style-src"sv}}) {
-    if (std::ranges::none_of(digests, [kind](const CspDigest& d) { return d.kind == kind; })) {
+    // Captured by a copy of its own: clang before 16 cannot capture a structured binding.
+    const auto ofKind = [kind = kind](const CspDigest& d) { return d.kind == kind; };
+    if (std::ranges::none_of(digests, ofKind)) {
       continue;
     }
     auto directive = std::ranges::find(directives, name, &Directive::first);
