@@ -6,7 +6,7 @@
 start_display
 start_host "$ORVALUNE" host
 window=$(wait_for_window) || fail "no window titled Orvalune appeared"
-wait_for_paint "$window" 60 || fail "the page never painted"
+eventually 60 painted "$window" || fail "the page never painted"
 
 children=$(descendants "$host_pid")
 [ -n "$children" ] || fail "the host started no web view process"
@@ -17,12 +17,10 @@ status=0
 wait "$host_pid" || status=$?
 ((status == 0)) || fail "the host ended with status $status"
 
-left=""
-for _ in $(seq 100); do
-  left=$(for pid in $children; do kill -0 "$pid" 2>/dev/null && ps -o pid=,comm= -p "$pid"; done || true)
-  [ -z "$left" ] && break
-  sleep 0.1
-done
-[ -z "$left" ] || fail "processes left behind 10 s after the host ended: $left"
+none_left() {
+  left=$(for pid in $children; do ps -o pid=,comm= -p "$pid" || true; done)
+  [ -z "$left" ]
+}
+eventually 10 none_left || fail "processes left behind 10 s after the host ended: $left"
 
 pass "status 0; its $(wc -w <<<"$children") child processes ended with it"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The shipped host opens one window titled "Orvalune", 1280 by 800, centred on the screen,
-# with the packaging icons; it can be resized freely above 1024 by 640 and never below.
-# No window manager runs: GTK itself places the window and holds it to its minimum size.
+# focused, with the packaging icons; it can be resized freely above 1024 by 640 and never
+# below. No window manager runs: GTK itself places the window and holds it to its minimum.
 . "$(dirname "$0")/lib.sh"
 
 start_display
@@ -24,6 +24,9 @@ expected="1280 800 $(((screen_width - 1280) / 2)) $(((screen_height - 800) / 2))
 [ "$width $height $x $y" = "$expected" ] ||
   fail "window at ${width}x${height}+${x}+${y}, expected ${expected// /,} (w,h,x,y)"
 
+focused() { [ "$(xdotool getwindowfocus)" = "$window" ]; }
+eventually 5 focused || fail "the window does not have the focus"
+
 icons=$(xprop -len 1000000 -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
 [ "$icons" = "Icon (32 x 32) Icon (128 x 128) Icon (256 x 256) " ] ||
   fail "window icons are '$icons', expected 32, 128 and 256 pixels"
@@ -35,16 +38,15 @@ resizes=(
   "1500 700 -> 1500 700"
   "1024 640 -> 1024 640"
 )
+sized() {
+  read -r width height _ < <(geometry)
+  [ "$width $height" = "$1 $2" ]
+}
 for resize in "${resizes[@]}"; do
   read -r ask_w ask_h _ want_w want_h <<<"$resize"
   xdotool windowsize "$window" "$ask_w" "$ask_h"
-  for _ in $(seq 50); do
-    read -r width height _ < <(geometry)
-    [ "$width $height" = "$want_w $want_h" ] && break
-    sleep 0.1
-  done
-  [ "$width $height" = "$want_w $want_h" ] ||
+  eventually 5 sized "$want_w" "$want_h" ||
     fail "asked for ${ask_w}x${ask_h}, window is ${width}x${height}, expected ${want_w}x${want_h}"
 done
 
-pass "one window 'Orvalune', 1280x800 centred on ${screen_width}x${screen_height}, icons 32/128/256, resized freely but never below 1024x640"
+pass "one window 'Orvalune', 1280x800 centred on ${screen_width}x${screen_height}, focused, icons 32/128/256, resized freely but never below 1024x640"

@@ -3,7 +3,7 @@
 # trap that stops every process it started and removes its files.
 #
 # Environment: ORVALUNE (the shipped host), ORVALUNE_PROBE (the host with the test probe),
-# CLOSE_WINDOW (host/tests/window/close_window.cpp).
+# CLOSE_WINDOW (close_window.cpp) and REFUSE_CONTEXT_THREAD (refuse_context_thread.cpp).
 
 set -euo pipefail
 
@@ -61,6 +61,16 @@ start_host() {
   started+=("$host_pid")
 }
 
+# eventually <seconds> <command...>: retries the command until it succeeds or time is up.
+eventually() {
+  local deadline=$(($(date +%s) + $1))
+  shift
+  until "$@"; do
+    (($(date +%s) < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
 # Helpers whose output is captured with $(...) report a failure through their status and
 # output, since fail would only end the subshell.
 
@@ -77,16 +87,8 @@ painted_pixels() {
       -fill white +opaque black -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0
 }
 
-# wait_for_paint <window> <seconds>: returns once the page has painted something.
-wait_for_paint() {
-  local deadline=$(($(date +%s) + $2)) count
-  while (($(date +%s) < deadline)); do
-    count=$(painted_pixels "$1")
-    ((count > 100)) && return 0
-    sleep 0.05
-  done
-  return 1
-}
+# Whether the page has painted something into the window.
+painted() { (($(painted_pixels "$1") > 100)); }
 
 # Every process below the given one, children first.
 descendants() {

@@ -9,7 +9,7 @@ start_host "$ORVALUNE" host
 window=$(wait_for_window) || fail "no window titled Orvalune appeared"
 mapped_after=$(seconds_since "$started_at")
 
-wait_for_paint "$window" 60 || fail "the window still shows only $background after 60 s"
+eventually 60 painted "$window" || fail "the window still shows only $background after 60 s"
 painted_after=$(seconds_since "$started_at")
 
 pass "window mapped after ${mapped_after} s, page painted after ${painted_after} s"

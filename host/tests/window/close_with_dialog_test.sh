@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Closing the window while a dialog is open ends the shipped host with status 0 as well, and
+# the web view's processes end with it: the page's modal dialog holds nothing back.
+. "$(dirname "$0")/lib.sh"
+
+start_display
+
+# Where the sidebar's "Novo projeto" sits, read in the probe host: same window, same page.
+find_button='for (let i = 0; i < 400 && !document.querySelector(".sidebar .nav-item"); i++)
+  await new Promise((done) => setTimeout(done, 50));
+const button = [...document.querySelectorAll(".sidebar .nav-item")]
+  .find((item) => item.textContent.trim() === "Novo projeto");
+const box = button.getBoundingClientRect();
+return [Math.round(box.x + box.width / 2), Math.round(box.y + box.height / 2)];'
+spot=$(run_probe find-button "$find_button") || fail "$spot"
+IFS=', ' read -r x y <<<"${spot//[\[\]]/ }"
+
+shot() { import -window "$window" "$work/$1.png" 2>/dev/null; }
+# differing_pixels <a> <b>: how many pixels of two screenshots differ. compare reports the
+# count on stderr, in exponent form once it is large, and fails when the images differ.
+differing_pixels() {
+  { compare -metric AE -fuzz 1% "$work/$1.png" "$work/$2.png" null: 2>&1 || true; } |
+    awk '{ printf "%d", $1 }'
+}
+# wait_for_still <name>: returns once two screenshots a moment apart are the same; the
+# last is kept as <name>.png.
+wait_for_still() {
+  shot "$1"
+  for _ in $(seq 100); do
+    sleep 0.2
+    shot still
+    (($(differing_pixels "$1" still) == 0)) && return 0
+    mv "$work/still.png" "$work/$1.png"
+  done
+  return 1
+}
+
+start_host "$ORVALUNE" host
+window=$(wait_for_window) || fail "no window titled Orvalune appeared"
+eventually 60 painted "$window" || fail "the page never painted"
+wait_for_still board || fail "the page never came to rest"
+
+xdotool mousemove --window "$window" "$x" "$y" click 1
+# The dialog's backdrop dims the whole page around it.
+total=$((1280 * 800)) changed=0
+for _ in $(seq 100); do
+  shot dialog
+  changed=$(differing_pixels board dialog)
+  ((changed > total / 2)) && break
+  sleep 0.2
+done
+((changed > total / 2)) ||
+  fail "only $changed of $total pixels changed after clicking Novo projeto at $x,$y: no dialog"
+
+children=$(descendants "$host_pid")
+"$CLOSE_WINDOW" "$window"
+timeout 20 tail --pid="$host_pid" -f /dev/null || fail "the host still runs 20 s after its window closed"
+status=0
+wait "$host_pid" || status=$?
+((status == 0)) || fail "the host ended with status $status"
+
+left=""
+for _ in $(seq 100); do
+  left=$(for pid in $children; do kill -0 "$pid" 2>/dev/null && ps -o pid=,comm= -p "$pid"; done || true)
+  [ -z "$left" ] && break
+  sleep 0.1
+done
+[ -z "$left" ] || fail "processes left behind 10 s after the host ended: $left"
+
+pass "closed with the new-project dialog open: status 0, its $(wc -w <<<"$children") child processes ended with it"
