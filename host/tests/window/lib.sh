@@ -15,7 +15,14 @@ cleanup() {
   local pid
   for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
-  rm -rf "$work"
+  # The web view's helper processes outlive a killed host by a moment and may still be
+  # writing their caches; a failed removal must not turn a passed test into a failure.
+  local try
+  for try in 1 2 3 4 5; do
+    rm -rf "$work" 2>/dev/null && break
+    sleep 0.5
+  done
+  return 0
 }
 trap cleanup EXIT
 
