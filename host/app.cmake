@@ -36,23 +36,6 @@ add_executable(orvalune
 )
 target_link_libraries(orvalune PRIVATE orvalune_host orvalune_warnings)
 
-# Installed under the executable's name: it is the X11 window class and the Wayland
-# application id GTK gives the window, which is how desktops match window and entry.
-set(ORVALUNE_EXECUTABLE orvalune)
-configure_file(src/platform/gtk/orvalune.desktop.in
-  "${CMAKE_CURRENT_BINARY_DIR}/generated/${ORVALUNE_EXECUTABLE}.desktop" @ONLY)
-include(GNUInstallDirs)
-install(TARGETS orvalune RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
-install(FILES "${CMAKE_CURRENT_BINARY_DIR}/generated/${ORVALUNE_EXECUTABLE}.desktop"
-  DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
-foreach(icon IN ITEMS "32x32:32x32" "128x128:128x128" "128x128@2x:256x256")
-  string(REPLACE ":" ";" icon "${icon}")
-  list(GET icon 0 file)
-  list(GET icon 1 size)
-  install(FILES "icons/${file}.png" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps"
-    RENAME "${ORVALUNE_EXECUTABLE}.png")
-endforeach()
-
 # --- Real-window tests -----------------------------------------------------------------
 
 # The host with a probe that can open another address and read the page; never shipped.
@@ -82,3 +65,5 @@ foreach(test IN ITEMS geometry paint close storage serving failures styles polic
     ENVIRONMENT "ORVALUNE=$<TARGET_FILE:orvalune>;ORVALUNE_PROBE=$<TARGET_FILE:orvalune-probe>;CLOSE_WINDOW=$<TARGET_FILE:close-window>;REFUSE_CONTEXT_THREAD=$<TARGET_FILE:refuse-context-thread>"
   )
 endforeach()
+
+include(${CMAKE_CURRENT_LIST_DIR}/dev.cmake)

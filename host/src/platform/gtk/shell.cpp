@@ -35,6 +35,16 @@ void stop(Shell& shell, ShellFailure failure) {
   gtk_main_quit();
 }
 
+#ifdef ORVALUNE_DEV_SERVER
+// Development builds open the front end's development server instead of the embedded
+// bundle, so an edit shows in the open window without a rebuild. Compiled out of the
+// delivered build, which holds neither this code nor the address.
+std::string devServerAddress(const DevServer& server) {
+  return "http://" + std::string(server.host) + ":" + std::to_string(server.port) +
+         std::string(server.path);
+}
+#endif
+
 GdkRGBA toGdk(Rgba colour) {
   return {colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0, colour.alpha / 255.0};
 }
@@ -162,7 +172,11 @@ std::optional<ShellFailure> openWindow(Shell& shell, WebKitWebContext* webContex
   g_signal_connect(window, "destroy", G_CALLBACK(onWindowDestroyed), &shell);
   ++shell.openWindows;
 
+#ifdef ORVALUNE_DEV_SERVER
+  std::string firstAddress = devServerAddress(shell.context.config.devServer);
+#else
   std::string firstAddress = appAddress(settings.entryDocument);
+#endif
 #ifdef ORVALUNE_WINDOW_PROBE
   firstAddress = attachProbe(WEBKIT_WEB_VIEW(view), firstAddress);
 #endif
@@ -179,11 +193,12 @@ std::optional<ShellFailure> openWindow(Shell& shell, WebKitWebContext* webContex
 
 std::variant<int, ShellFailure> runShell(const HostContext& context) {
   const HostConfig& config = context.config;
-  // Names the X11 window class and the application as the desktop entry knows them;
-  // without argv GTK would have neither.
-  const std::string programName(config.executableName);
+  // GTK makes the program name the Wayland application id and the X11 window class, which
+  // desktops match against the installed entry, <identifier>.desktop; without argv GTK
+  // would have no name at all.
+  const std::string applicationId(config.identifier);
   const std::string productName(config.productName);
-  g_set_prgname(programName.c_str());
+  g_set_prgname(applicationId.c_str());
   g_set_application_name(productName.c_str());
 
   if (!gtk_init_check(nullptr, nullptr)) {

@@ -1,0 +1,23 @@
+# The development build ("dev" preset, build-dev/): the host opens the front end's
+# development server, so Vite's hot reload reaches the open window. Included at the end
+# of app.cmake; the delivered build leaves the option off.
+
+option(ORVALUNE_DEV_SERVER "Open the front end's development server instead of the embedded bundle" OFF)
+
+if(ORVALUNE_DEV_SERVER)
+  target_compile_definitions(orvalune PRIVATE ORVALUNE_DEV_SERVER)
+
+  add_test(NAME dev.hot-reload COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/tests/dev/hot_reload_test.sh")
+  set_tests_properties(dev.hot-reload PROPERTIES
+    LABELS dev
+    TIMEOUT 180
+    ENVIRONMENT "ORVALUNE_DEV=$<TARGET_FILE:orvalune>;SOURCE_DIR=${PROJECT_SOURCE_DIR};SCRATCH_DIR=${CMAKE_BINARY_DIR}"
+  )
+else()
+  add_test(NAME package.release-binary
+    COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/tests/packaging/release_binary_test.sh")
+  set_tests_properties(package.release-binary PROPERTIES
+    LABELS package
+    ENVIRONMENT "ORVALUNE=$<TARGET_FILE:orvalune>"
+  )
+endif()

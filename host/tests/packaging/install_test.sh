@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# `cmake --install` into a private prefix puts exactly the executable, its desktop entry
+# and the hicolor icons there; the installed executable opens a window the desktop matches
+# to that entry; and the Debian package holds the same files and depends on the libraries
+# the executable links.
+#
+# Environment: BUILD_DIR, and from the build's configuration EXECUTABLE, PRODUCT_NAME,
+# IDENTIFIER, VERSION and DESCRIPTION.
+. "$(dirname "$0")/../window/lib.sh"
+
+prefix="$work/prefix"
+cmake --install "$BUILD_DIR" --prefix "$prefix" >"$work/install.out" 2>"$work/install.err" ||
+  fail "cmake --install failed: $(cat "$work/install.err")"
+
+entry="share/applications/$IDENTIFIER.desktop"
+icon_sizes=(32x32 128x128 256x256)
+expected=("bin/$EXECUTABLE" "$entry")
+for size in "${icon_sizes[@]}"; do expected+=("share/icons/hicolor/$size/apps/$IDENTIFIER.png"); done
+
+installed=$(cd "$prefix" && find . -not -type d | sed 's|^\./||' | sort)
+wanted=$(printf '%s\n' "${expected[@]}" | sort)
+[ "$installed" = "$wanted" ] ||
+  fail "installed files differ from the expected ones:$(diff <(echo "$wanted") <(echo "$installed") | sed 's/^/ /')"
+
+[ -x "$prefix/bin/$EXECUTABLE" ] || fail "bin/$EXECUTABLE is not executable"
+
+for size in "${icon_sizes[@]}"; do
+  drawn=$(identify -format '%wx%h' "$prefix/share/icons/hicolor/$size/apps/$IDENTIFIER.png")
+  [ "$drawn" = "$size" ] || fail "the $size icon is drawn at $drawn"
+done
+
+desktop-file-validate "$prefix/$entry" >"$work/validate.err" 2>&1 ||
+  fail "$entry is not a valid desktop entry: $(cat "$work/validate.err")"
+key() { sed -n "s/^$1=//p" "$prefix/$entry"; }
+while read -r name value; do
+  [ "$(key "$name")" = "$value" ] || fail "$entry: $name=$(key "$name"), expected $value"
+done <<EOF
+Type Application
+Name $PRODUCT_NAME
+Exec $EXECUTABLE
+Icon $IDENTIFIER
+X-AppVersion $VERSION
+EOF
+
+# The installed copy runs, and its window carries the entry's name as its class.
+start_display
+start_host "$prefix/bin/$EXECUTABLE" installed
+window=$(wait_for_window) || fail "the installed executable opened no window"
+class=$(xprop -id "$window" WM_CLASS)
+[[ $class == *"\"$IDENTIFIER\""* ]] || fail "the window's $class does not name $IDENTIFIER"
+
+# The Debian package of the same build.
+cpack -G DEB --config "$BUILD_DIR/CPackConfig.cmake" -B "$work/package" \
+  >"$work/cpack.out" 2>"$work/cpack.err" || fail "cpack failed: $(cat "$work/cpack.err" "$work/cpack.out")"
+package=$(find "$work/package" -maxdepth 1 -name '*.deb')
+[ -f "$package" ] || fail "cpack made no .deb"
+
+info=$(dpkg-deb --info "$package")
+field() { sed -n "s/^ $1: //p" <<<"$info"; }
+[ "$(field Version)" = "$VERSION" ] || fail "package version $(field Version), expected $VERSION"
+[ "$(field Description)" = "$DESCRIPTION" ] || fail "package description: $(field Description)"
+depends=$(field Depends)
+for library in libc6 libstdc++6 libglib2.0-0 libgtk-3-0 libwebkit2gtk-4.1-0 libbrotli1; do
+  [[ ", $depends," == *", $library "* || ", $depends," == *", $library,"* ]] ||
+    fail "the package does not depend on $library: Depends: $depends"
+done
+
+packaged=$(dpkg-deb --contents "$package" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./usr/||' | sort)
+[ "$packaged" = "$wanted" ] ||
+  fail "the package's files differ from the installed ones:$(diff <(echo "$wanted") <(echo "$packaged") | sed 's/^/ /')"
+
+pass "$(wc -l <<<"$wanted") files installed and packaged; Depends: $depends"

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The delivered executable has no development mode and no bridge: it holds no address of
+# the development server, never connects to it while showing its page, and calls none of
+# WebKitGTK's script message handlers, the only way a page could call the host.
+. "$(dirname "$0")/../window/lib.sh"
+
+[ -x "$ORVALUNE" ] || fail "no executable at $ORVALUNE"
+texts=$(strings -a "$ORVALUNE")
+for address in 127.0.0.1:5173 localhost:5173 '[::1]:5173'; do
+  ! grep -qF "$address" <<<"$texts" || fail "$ORVALUNE contains $address"
+done
+! grep -qw 5173 <<<"$texts" || fail "$ORVALUNE contains the development port: $(grep -w 5173 <<<"$texts" | head -3)"
+
+bridges=$(nm -D --undefined-only "$ORVALUNE" | grep -E 'script_message|user_content_manager_register' || true)
+[ -z "$bridges" ] || fail "$ORVALUNE calls a page-to-host bridge: $bridges"
+
+# Something listens where the development server would, and counts who knocks.
+node -e '
+  const server = require("node:net").createServer((socket) => {
+    console.log("connection");
+    socket.destroy();
+  });
+  server.on("error", (error) => { console.error(error.message); process.exit(1); });
+  server.listen(5173, "127.0.0.1", () => console.log("listening"));
+' >"$work/listener.out" 2>"$work/listener.err" &
+started+=($!)
+eventually 5 grep -q listening "$work/listener.out" || fail "cannot listen on 127.0.0.1:5173 (is make dev running?)"
+
+start_display
+start_host "$ORVALUNE" host
+window=$(wait_for_window) || fail "no window titled Orvalune appeared"
+eventually 60 painted "$window" || fail "the page never painted"
+sleep 1
+! grep -q connection "$work/listener.out" || fail "the host connected to 127.0.0.1:5173"
+
+pass "no development address, no connection to 127.0.0.1:5173 while the page shows, no script message handler"
