@@ -116,11 +116,15 @@ std::optional<AssetResponse> resolveNormalised(const AssetTable& table,
 
   AssetResponse response;
   response.body = decompress(*found->entry);
-  if (found->key.ends_with(".html")) {
-    response.body = toValidUtf8(std::move(response.body));
+  const bool htmlDocument = found->key.ends_with(".html");
+  if (htmlDocument) response.body = toValidUtf8(std::move(response.body));
+  response.contentType = contentTypeFor(response.body, normalisedPath);
+  // The type goes by the request path, so a file reached by a path that ends without its
+  // extension ("app.js/.", "app.js%2F") goes out as HTML; the web view renders that as
+  // a document, and no document may escape the policy.
+  if (htmlDocument || response.contentType == "text/html") {
     response.policy = buildPolicyHeader(table, policyText, found->key);
   }
-  response.contentType = contentTypeFor(response.body, normalisedPath);
   return response;
 }
 

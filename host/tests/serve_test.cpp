@@ -81,6 +81,24 @@ TEST(ServeAppRequestTest, SendsThePolicyOnlyWithHtmlDocuments) {
                                        {"Content-Type", "application/json"}}));
 }
 
+class TypedAsHtmlTest : public ::testing::TestWithParam<std::string_view> {};
+
+// The type goes by the request path: one that reaches a file but ends without its
+// extension sends it as HTML, which a web view renders as a document.
+TEST_P(TypedAsHtmlTest, AFileTheRequestPathTypesAsHtmlCarriesThePolicy) {
+  const auto response = serve(pages(), GetParam());
+  EXPECT_EQ(response.body, "{\"a\": 1}");
+  EXPECT_EQ(response.headers,
+            (Headers{{"Access-Control-Allow-Origin", "orvalune://localhost"},
+                     {"Content-Type", "text/html"},
+                     {"Content-Security-Policy",
+                      "default-src 'self'; script-src 'self' 'sha256-A'"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(PathsEndingPastTheExtension, TypedAsHtmlTest,
+                         ::testing::Values("/data.json/.", "/data.json%2F", "/data.json\\",
+                                           "/data.json%5C."));
+
 TEST(ServeAppRequestTest, NamesTheOriginItIsGiven) {
   const std::string origin = "http://127.0.0.1:8123";
   const auto response = serveAppRequest(pages().table(), kPolicy, origin + "/data.json", origin);
