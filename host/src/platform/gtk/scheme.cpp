@@ -41,7 +41,8 @@ WebKitURISchemeResponse* toSchemeResponse(HttpResponse response) {
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   for (const auto& [name, value] : response.headers) {
     soup_message_headers_append(headers, name.c_str(), value.c_str());
-    // WebKit takes the MIME type of the response from here, not from the header list.
+    // The MIME type goes on the response itself as well: with the header alone,
+    // WebKitGTK 2.50 failed some of the page's fetch() calls with "Load failed".
     if (g_ascii_strcasecmp(name.c_str(), "Content-Type") == 0) {
       webkit_uri_scheme_response_set_content_type(answer, value.c_str());
     }
