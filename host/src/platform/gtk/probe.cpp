@@ -23,7 +23,8 @@ void onScriptDone(GObject* view, GAsyncResult* result, gpointer) {
     std::printf("probe error: %s\n", error->message);
   }
   std::fflush(stdout);
-  closeWindowOf(WEBKIT_WEB_VIEW(view));
+  // Screenshots are taken of what the script left on screen, so their caller closes it.
+  if (!g_getenv("ORVALUNE_PROBE_KEEP_OPEN")) closeWindowOf(WEBKIT_WEB_VIEW(view));
 }
 
 void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer script) {

@@ -12,7 +12,8 @@ namespace orvalune::platform {
 // Reads ORVALUNE_PROBE_ADDRESS (a page to open instead of `firstAddress`) and
 // ORVALUNE_PROBE_SCRIPT (the body of an async function to run once the first page has
 // loaded). The script's result is printed as one line "probe: <JSON>" on stdout, or
-// "probe error: <message>", and then the window is closed the way a user closes it.
+// "probe error: <message>", and then the window is closed the way a user closes it, unless
+// ORVALUNE_PROBE_KEEP_OPEN is set: the window then stays until its caller closes it.
 // Returns the address to open first.
 std::string attachProbe(WebKitWebView* view, std::string firstAddress);
 
