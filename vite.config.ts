@@ -1,5 +1,6 @@
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
+import { compactCss } from './web/styles/compact.ts';
 
 const TIME_ZONES = ['UTC', 'America/Sao_Paulo', 'Pacific/Kiritimati', 'Pacific/Pago_Pago'];
 
@@ -13,14 +14,16 @@ export default defineConfig({
   // `make dev`: the development build of the host opens exactly this address (devServer in
   // host/src/config.cpp), so another port would leave its window blank.
   server: { host: '127.0.0.1', port: 5173, strictPort: true },
+  // After the imports are inlined: the one sheet without its comments and layout.
+  css: { postcss: { plugins: [compactCss()] } },
   build: {
     outDir: '../dist',
     emptyOutDir: true,
     assetsInlineLimit: 0,
     cssCodeSplit: false,
-    // The style sheet ships as written. Lightning CSS minification reorders declarations
-    // inside rules and rewrites media queries and values; the sheet's order is part of its
-    // cascade, and the host Brotli-compresses the asset anyway.
+    // The style sheet ships with every rule, declaration and value as written, compacted
+    // only (css.postcss above). Lightning CSS minification reorders declarations inside
+    // rules and rewrites media queries and values; the sheet's order is part of its cascade.
     cssMinify: false,
     modulePreload: false,
     rolldownOptions: {
