@@ -21,7 +21,10 @@ async function press(selector, text) {
 const openBoard = () => press('.board-nav .nav-item', 'Produto');
 const REACH = {
   dashboard: async () => {},
-  board: openBoard,
+  board: async () => {
+    await openBoard();
+    await find('.board-scroll');
+  },
   roadmap: async () => {
     await openBoard();
     await press('[role=tab][aria-label="Roadmap"]');
