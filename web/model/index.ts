@@ -22,3 +22,4 @@ export { dueState, formatDateWithYear, formatShortDate } from './dates';
 export type { DatedTask, SprintTotal } from './summaries';
 export { activeSprintTotals, datedOpenTasks, projectTasks } from './summaries';
 export { contrastTextColour } from './contrast';
+export { idTime } from './ids';

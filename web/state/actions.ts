@@ -1,4 +1,4 @@
-import type { Project, Task } from '../model';
+import { idTime, type Project, type Task } from '../model';
 import type { EditorTarget } from './types';
 
 // Every change builds new records along the path to the changed card and hands back
@@ -73,7 +73,7 @@ export function deleteTask(
 }
 
 /** Kept apart from createProject so the id is taken once, outside any state updater. */
-export function newProjectId(now: number = Date.now()): string {
+export function newProjectId(now: number = idTime()): string {
   return `project-${now}`;
 }
 

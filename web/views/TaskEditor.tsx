@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { EDITOR_LABELS, labelColour, makeTask, type Column, type Project, type Task } from '../model';
+import { EDITOR_LABELS, idTime, labelColour, makeTask, type Column, type Project, type Task } from '../model';
 import { Icon } from './Icon';
 import { Modal } from './Modal';
 
@@ -17,7 +17,7 @@ export interface TaskEditorProps {
 export function TaskEditor({ project, column, task, onClose, onSave, onDelete }: TaskEditorProps) {
   // Taken once: the form is a snapshot, so a later change to the given task
   // cannot overwrite what is being typed.
-  const [form, setForm] = useState<Task>(() => task ?? makeTask(`task-${Date.now()}`, ''));
+  const [form, setForm] = useState<Task>(() => task ?? makeTask(`task-${idTime()}`, ''));
   const title = form.title.trim();
 
   function setField<K extends keyof Task>(field: K, value: Task[K]) {
