@@ -22,49 +22,31 @@ differing_pixels() {
   { compare -metric AE -fuzz 1% "$work/$1.png" "$work/$2.png" null: 2>&1 || true; } |
     awk '{ printf "%d", $1 }'
 }
-# wait_for_still <name>: returns once two screenshots a moment apart are the same; the
-# last is kept as <name>.png.
-wait_for_still() {
-  shot "$1"
-  for _ in $(seq 100); do
-    sleep 0.2
-    shot still
-    (($(differing_pixels "$1" still) == 0)) && return 0
-    mv "$work/still.png" "$work/$1.png"
-  done
-  return 1
+# Whether the page looks as it did a moment ago; board.png keeps the latest look.
+at_rest() {
+  shot latest
+  local changed
+  changed=$(differing_pixels board latest)
+  mv "$work/latest.png" "$work/board.png"
+  ((changed == 0))
+}
+# The dialog's backdrop dims the whole page around it.
+total=$((1280 * 800))
+dimmed() {
+  shot dialog
+  changed=$(differing_pixels board dialog)
+  ((changed > total / 2))
 }
 
 start_host "$ORVALUNE" host
 window=$(wait_for_window) || fail "no window titled Orvalune appeared"
 eventually 60 painted "$window" || fail "the page never painted"
-wait_for_still board || fail "the page never came to rest"
+shot board
+eventually 30 at_rest || fail "the page never came to rest"
 
 xdotool mousemove --window "$window" "$x" "$y" click 1
-# The dialog's backdrop dims the whole page around it.
-total=$((1280 * 800)) changed=0
-for _ in $(seq 100); do
-  shot dialog
-  changed=$(differing_pixels board dialog)
-  ((changed > total / 2)) && break
-  sleep 0.2
-done
-((changed > total / 2)) ||
+eventually 30 dimmed ||
   fail "only $changed of $total pixels changed after clicking Novo projeto at $x,$y: no dialog"
 
-children=$(descendants "$host_pid")
-"$CLOSE_WINDOW" "$window"
-timeout 20 tail --pid="$host_pid" -f /dev/null || fail "the host still runs 20 s after its window closed"
-status=0
-wait "$host_pid" || status=$?
-((status == 0)) || fail "the host ended with status $status"
-
-left=""
-for _ in $(seq 100); do
-  left=$(for pid in $children; do kill -0 "$pid" 2>/dev/null && ps -o pid=,comm= -p "$pid"; done || true)
-  [ -z "$left" ] && break
-  sleep 0.1
-done
-[ -z "$left" ] || fail "processes left behind 10 s after the host ended: $left"
-
+close_as_user "$window"
 pass "closed with the new-project dialog open: status 0, its $(wc -w <<<"$children") child processes ended with it"

@@ -106,6 +106,23 @@ descendants() {
   done
 }
 
+# close_as_user <window>: closes the host's window as a user does and fails unless the host
+# then ends with status 0 and its web view processes end with it. Sets children to them.
+close_as_user() {
+  children=$(descendants "$host_pid")
+  [ -n "$children" ] || fail "the host started no web view process"
+  "$CLOSE_WINDOW" "$1"
+  timeout 20 tail --pid="$host_pid" -f /dev/null || fail "the host still runs 20 s after its window closed"
+  local status=0
+  wait "$host_pid" || status=$?
+  ((status == 0)) || fail "the host ended with status $status"
+  none_left() {
+    left=$(for pid in $children; do ps -o pid=,comm= -p "$pid" || true; done)
+    [ -z "$left" ]
+  }
+  eventually 10 none_left || fail "processes left behind 10 s after the host ended: $left"
+}
+
 # run_probe <name> <script> [address]: runs the probe host to its end and prints the JSON
 # the script returned, or what went wrong.
 run_probe() {
