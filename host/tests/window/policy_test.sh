@@ -11,13 +11,11 @@ start_display
 # the policy.
 node "$(dirname "$0")/other_origin.mjs" >"$work/other-origin.log" 2>"$work/other-origin.err" &
 started+=($!)
-other=""
-for _ in $(seq 100); do
+listening() {
   other=$(sed -n '1s/^listening on //p' "$work/other-origin.log")
-  [ -n "$other" ] && break
-  sleep 0.1
-done
-[ -n "$other" ] || fail "the server for another origin did not start"
+  [ -n "$other" ]
+}
+eventually 10 listening || fail "the server for another origin did not start"
 
 problems=$(run_probe policy "const otherOrigin = '$other';
 $(cat "$(dirname "$0")/policy.probe.js")") || fail "$problems"
