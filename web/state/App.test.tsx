@@ -6,6 +6,8 @@ import { App } from './App';
 // The views stand in as stubs that remember the props of their latest render, so these
 // tests see exactly what App hands each one and can call its callbacks as a view would.
 const views = vi.hoisted(() => {
+  // Each test calls a view's callbacks as that view would, knowing their shape.
+  // eslint-disable-next-line @typescript-eslint/no-explicit-any
   const props = new Map<string, Record<string, any>>();
   const stub = (name: string) => async () => {
     const { createElement } = await import('react');

@@ -35,7 +35,10 @@ export function ProjectView({ project, onHome, onOpenTask, onToggleTask, onAddTa
   }, []);
 
   // Each column gets callbacks that stay the same from render to render, so that a
-  // change in one column does not redraw the others (they are memoised).
+  // change in one column does not redraw the others (they are memoised). The map is a
+  // cache private to this memo whose entries never change once made, so filling it during
+  // a render is safe, which React's lint rule cannot tell.
+  // eslint-disable-next-line react-hooks/immutability
   const callbacksFor = useMemo(() => {
     const byColumn = new Map<string, ColumnCallbacks>();
     return (columnId: string): ColumnCallbacks => {
