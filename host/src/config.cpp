@@ -48,13 +48,14 @@ constexpr WindowSettings kMainWindow{
     .scriptEnabled = true,
 };
 
-// The version and description come from project() in the top CMakeLists.txt, the one
-// place they are written.
+// The product name, identifier, version and description come from the top CMakeLists.txt,
+// the one place they are written; the desktop entry and the package take them from there
+// too.
 constexpr HostConfig kHostConfig{
-    .productName = "Orvalune",
+    .productName = ORVALUNE_PRODUCT_NAME,
     .version = ORVALUNE_VERSION,
     .semver = {ORVALUNE_VERSION_MAJOR, ORVALUNE_VERSION_MINOR, ORVALUNE_VERSION_PATCH},
-    .identifier = "com.orvalune.desktop",
+    .identifier = ORVALUNE_IDENTIFIER,
     .description = ORVALUNE_DESCRIPTION,
     .executableName = "orvalune",
     .authors = "",

@@ -66,10 +66,10 @@ void runHost() {
   const HostContext context = buildContextOnItsOwnThread(embeddedAssets());
   const auto outcome = platform::runShell(context);
   if (const auto* failure = std::get_if<platform::ShellFailure>(&outcome)) {
-    fail(failure->stage == platform::ShellFailure::Stage::WindowSetup
-             ? "Failed to setup app"
-             : "error while running Orvalune",
-         failure->description);
+    if (failure->stage == platform::ShellFailure::Stage::WindowSetup) {
+      fail("Failed to setup app", failure->description);
+    }
+    fail("error while running " + std::string(context.config.productName), failure->description);
   }
   std::exit(std::get<int>(outcome));
 }
