@@ -1,0 +1,167 @@
+// Arbitrary request addresses against the real packed bundle. Whatever the address, an
+// answer comes, and it is the file the address names, or else the entry document: one
+// of the bundle's files byte for byte, never anything past the table. Every answer typed
+// as HTML carries the policy. The same address against the bundle without its entry
+// document gets the file it names, or else the "asset not found" answer.
+
+#include <brotli/decode.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "check.h"
+#include "config.h"
+#include "serve.h"
+#include "text.h"
+
+namespace orvalune {
+namespace {
+
+using fuzz::require;
+using Header = std::pair<std::string, std::string>;
+using namespace std::string_view_literals;
+
+constexpr std::string_view kEntryKey = "/index.html";
+
+// The names a path spells once its escapes are decoded: "/" and "\" both separate,
+// empty and "." names are dropped, ".." is a name like any other. Written apart from
+// assetKey so that the two can disagree.
+std::vector<std::string> namesIn(std::string_view path) {
+  std::vector<std::string> names;
+  std::string name;
+  for (const char c : percentDecodeUtf8(path) + '/') {
+    if (c != '/' && c != '\\') {
+      name += c;
+    } else if (!name.empty() && name != ".") {
+      names.push_back(std::exchange(name, {}));
+    } else {
+      name.clear();
+    }
+  }
+  return names;
+}
+
+struct PackedFile {
+  std::string_view key;
+  std::vector<std::string> names;
+  std::string bytes;  // decompressed here, not by the code under test
+};
+
+std::string decompressed(const AssetEntry& entry) {
+  std::string bytes(entry.size, '\0');
+  auto size = bytes.size();
+  const auto result = BrotliDecoderDecompress(entry.brotli.size(), entry.brotli.data(), &size,
+                                              reinterpret_cast<std::uint8_t*>(bytes.data()));
+  require(result == BROTLI_DECODER_RESULT_SUCCESS && size == entry.size,
+          "the packed bundle decompresses", entry.key);
+  return bytes;
+}
+
+struct Bundle {
+  std::vector<PackedFile> files;
+  const PackedFile* entryDocument = nullptr;
+  std::vector<AssetEntry> entriesWithoutEntryDocument;
+  AssetTable withoutEntryDocument;
+  std::string policy;
+
+  Bundle() {
+    const auto& table = embeddedAssets();
+    files.reserve(table.entries.size());
+    for (const auto& entry : table.entries) {
+      files.push_back({entry.key, namesIn(entry.key), decompressed(entry)});
+      if (entry.key == kEntryKey) {
+        entryDocument = &files.back();
+      } else {
+        entriesWithoutEntryDocument.push_back(entry);
+      }
+    }
+    require(entryDocument != nullptr, "the bundle holds the entry document", kEntryKey);
+    withoutEntryDocument = {entriesWithoutEntryDocument, table.globalDigests,
+                            table.documentDigests};
+    policy = buildPolicyHeader(table, hostConfig().contentSecurityPolicy, kEntryKey);
+  }
+
+  // Inside the application origin, an address whose names are those of a key names
+  // that file, whatever separators, dots and escapes spell them.
+  const PackedFile* fileNamedBy(std::string_view url) const {
+    url = url.substr(0, url.find_first_of("?#"));
+    if (!url.starts_with(kAppOrigin)) return nullptr;
+    url.remove_prefix(kAppOrigin.size());
+    if (!url.empty() && url.front() != '/') return nullptr;
+    const auto found = std::ranges::find(files, namesIn(url), &PackedFile::names);
+    return found == files.end() ? nullptr : &*found;
+  }
+
+  const PackedFile* fileWithBytes(std::string_view body) const {
+    const auto found = std::ranges::find(files, body, &PackedFile::bytes);
+    return found == files.end() ? nullptr : &*found;
+  }
+};
+
+const Bundle& bundle() {
+  static const Bundle packed;
+  return packed;
+}
+
+const std::string* header(const HttpResponse& response, std::string_view name) {
+  const auto found = std::ranges::find(response.headers, name, &Header::first);
+  return found == response.headers.end() ? nullptr : &found->second;
+}
+
+// Everything a 200 answer promises, and that it is `expected`.
+void checkFileAnswer(const HttpResponse& response, const PackedFile& expected,
+                     std::string_view url) {
+  require(response.status == 200, "status 200 for a file", url);
+  require(response.headers.size() >= 2 &&
+              response.headers[0] == Header("Access-Control-Allow-Origin", kAppOrigin) &&
+              response.headers[1].first == "Content-Type",
+          "the origin header, then the type", url);
+
+  const auto* file = bundle().fileWithBytes(response.body);
+  require(file != nullptr, "the body is one of the bundle's files", url);
+  require(file == &expected, "the file the address names, or else the entry document", url);
+
+  const auto* policy = header(response, "Content-Security-Policy");
+  const bool html = file == bundle().entryDocument || response.headers[1].second == "text/html";
+  require(!html || (policy && *policy == bundle().policy), "an HTML answer carries the policy",
+          url);
+  require(html || response.headers.size() == 2, "no policy on other files", url);
+}
+
+void checkNotFoundAnswer(const HttpResponse& response, std::string_view url) {
+  constexpr auto kPrefix = "asset not found: "sv;
+  require(response.status == 500, "status 500 when nothing is found", url);
+  require(response.headers == decltype(response.headers){{"Content-Type", "text/plain"},
+                                                         {"Access-Control-Allow-Origin",
+                                                          std::string(kAppOrigin)}},
+          "the not-found answer's headers", url);
+  require(response.body.starts_with(kPrefix) &&
+              fuzz::isValidUtf8(std::string_view(response.body).substr(kPrefix.size())),
+          "the not-found answer names the path as UTF-8", url);
+}
+
+}  // namespace
+}  // namespace orvalune
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace orvalune;
+  const std::string_view url(reinterpret_cast<const char*>(data), size);
+  const auto policyText = hostConfig().contentSecurityPolicy;
+  const auto* named = bundle().fileNamedBy(url);
+
+  checkFileAnswer(serveAppRequest(embeddedAssets(), policyText, url),
+                  named ? *named : *bundle().entryDocument, url);
+
+  const auto withoutEntry = serveAppRequest(bundle().withoutEntryDocument, policyText, url);
+  if (named && named != bundle().entryDocument) {
+    checkFileAnswer(withoutEntry, *named, url);
+  } else {
+    checkNotFoundAnswer(withoutEntry, url);
+  }
+  return 0;
+}
