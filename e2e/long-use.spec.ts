@@ -103,8 +103,8 @@ async function installHands(page: Page): Promise<void> {
   await page.evaluate(() => {
     let step = 0;
 
-    // Renders are flushed in a microtask after each event; a dialog's effects may take a
-    // task more. Waits for the screen to show what the step expects, or says what is missing.
+    // Waits for the screen to show what the step expects, or says what is missing. Renders
+    // are flushed in a microtask after each event, so those are tried first.
     async function until<T>(look: () => T | null | undefined | false, what: string): Promise<T> {
       const start = performance.now();
       for (let round = 0; ; round++) {
@@ -161,10 +161,17 @@ async function installHands(page: Page): Promise<void> {
       return until(() => openDialog(label), `no dialog "${label}"`);
     }
 
+    // Types the title into the open editor and saves; the card must then be in the column.
+    async function saveTitle(editor: HTMLDialogElement, column: number, typed: string, title: string) {
+      type(editor.querySelector('input[type="text"]')!, typed);
+      await press(editor, 'Salvar');
+      await until(() => noDialog() && cardIn(column, title), `"${title}" was not saved`);
+    }
+
     async function perform(action: Action) {
+      if ('project' in action) await openProject(action.project);
       switch (action.kind) {
         case 'toggle': {
-          await openProject(action.project);
           const card = await until(() => cardIn(action.column, action.card), `no card "${action.card}"`);
           card.querySelector<HTMLElement>('.card-complete')!.click();
           await until(
@@ -174,31 +181,24 @@ async function installHands(page: Page): Promise<void> {
           break;
         }
         case 'add': {
-          await openProject(action.project);
           document.querySelectorAll('section.column')[action.column].querySelector<HTMLElement>('.add-card')!.click();
           const editor = await until(() => openDialog('Nova tarefa'), 'no dialog "Nova tarefa"');
-          type(editor.querySelector('input[type="text"]')!, action.title);
-          await press(editor, 'Salvar');
-          await until(() => noDialog() && cardIn(action.column, action.title), `"${action.title}" was not added`);
+          await saveTitle(editor, action.column, action.title, action.title);
           break;
         }
         case 'edit': {
-          await openProject(action.project);
           const editor = await openCard(action.column, action.card, 'Editar tarefa');
-          type(editor.querySelector('input[type="text"]')!, `  ${action.title} `);
-          await press(editor, 'Salvar');
-          await until(() => noDialog() && cardIn(action.column, action.title), `"${action.title}" was not saved`);
+          // Typed with spaces around it, which the editor trims away.
+          await saveTitle(editor, action.column, `  ${action.title} `, action.title);
           break;
         }
         case 'delete': {
-          await openProject(action.project);
           const editor = await openCard(action.column, action.card, 'Editar tarefa');
           await press(editor, 'Excluir');
           await until(() => noDialog() && !cardIn(action.column, action.card), `"${action.card}" was not deleted`);
           break;
         }
         case 'dismiss': {
-          await openProject(action.project);
           const editor = await openCard(action.column, action.card, 'Editar tarefa');
           type(editor.querySelector('input[type="text"]')!, 'Nunca salvo');
           if (action.how === 'Fechar') editor.querySelector<HTMLElement>('[aria-label="Fechar"]')!.click();
@@ -209,7 +209,6 @@ async function installHands(page: Page): Promise<void> {
           break;
         }
         case 'star': {
-          await openProject(action.project);
           document.querySelector<HTMLElement>('.project-star')!.click();
           await until(
             () => document.querySelector('.project-star')?.getAttribute('aria-pressed') === String(action.starred),
@@ -300,6 +299,7 @@ test('tasks and projects made while the clock stands still each keep their own p
 });
 
 test(`${ACTIONS} actions in a row leave exactly the board the model holds (seed ${SEED})`, async ({ page }) => {
+  // About a minute on a quiet machine; the rest is room for a busy one.
   test.setTimeout(180_000);
   const errors: string[] = [];
   page.on('pageerror', (error) => errors.push(error.message));
