@@ -73,16 +73,15 @@ void checkKey(std::string_view path) {
   if (startsWithDrive(rest)) rest.remove_prefix(2);
   require(rest.starts_with('/') || (rest.empty() && key.size() == 2),
           "a key starts with its root, after a drive prefix if any", path);
-  require(rest == "/" || !rest.ends_with('/'), "no \"/\" at the end of a key but the root",
-          path);
+  require(rest == "/" || !rest.ends_with('/'), "no \"/\" at the end of a key but the root", path);
   require(rest.find("//") == std::string_view::npos, "no empty component in a key", path);
   require(rest.find('\\') == std::string_view::npos, "only \"/\" separates in a key", path);
-  require((std::string(rest) + '/').find("/./") == std::string::npos,
-          "no \".\" component in a key", path);
+  require((std::string(rest) + '/').find("/./") == std::string::npos, "no \".\" component in a key",
+          path);
   require(parentNames(key) == parentNames(path), "every \"..\" is kept, none is resolved", path);
   if (key.starts_with('/')) require(assetKey(key) == key, "a key is its own key", path);
 
-  require(assetKey(replaced(path, '\\', "/")) == key, "\"\\\" separates like \"/\"", path);
+  require(assetKey(replaced(path, '\\', "/")) == key, R"("\" separates like "/")", path);
   require(assetKey(replaced(path, '/', "//")) == key, "a doubled \"/\" counts as one", path);
   // A drive letter counts only at the very start, so only paths without one keep their
   // key when something is put in front.

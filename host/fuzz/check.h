@@ -23,6 +23,7 @@ inline void require(bool holds, std::string_view invariant, std::string_view inp
 // the program's repair of ill-formed text.
 inline bool isValidUtf8(std::string_view text) {
   static const iconv_t decoder = iconv_open("UTF-32LE", "UTF-8");
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the failure value iconv_open is documented with
   if (decoder == reinterpret_cast<iconv_t>(-1)) {
     std::perror("iconv_open");
     std::abort();

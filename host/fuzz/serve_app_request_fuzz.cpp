@@ -136,9 +136,9 @@ void checkFileAnswer(const HttpResponse& response, const PackedFile& expected,
 void checkNotFoundAnswer(const HttpResponse& response, std::string_view url) {
   constexpr auto kPrefix = "asset not found: "sv;
   require(response.status == 500, "status 500 when nothing is found", url);
-  require(response.headers == decltype(response.headers){{"Content-Type", "text/plain"},
-                                                         {"Access-Control-Allow-Origin",
-                                                          std::string(kAppOrigin)}},
+  require(response.headers ==
+              decltype(response.headers){{"Content-Type", "text/plain"},
+                                         {"Access-Control-Allow-Origin", std::string(kAppOrigin)}},
           "the not-found answer's headers", url);
   require(response.body.starts_with(kPrefix) &&
               fuzz::isValidUtf8(std::string_view(response.body).substr(kPrefix.size())),
