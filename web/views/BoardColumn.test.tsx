@@ -1,8 +1,8 @@
 import { cleanup, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { DEMO_PROJECTS, type Column } from '../model';
-import { BoardColumn, type BoardColumnProps } from './BoardColumn';
+import { DEMO_PROJECTS, makeTask, type Column } from '../model';
+import { BoardColumn, CARD_GROUP_SIZE, type BoardColumnProps } from './BoardColumn';
 
 afterEach(cleanup);
 
@@ -64,6 +64,29 @@ describe('BoardColumn', () => {
     expect(add.firstElementChild!.getAttribute('class')).toBe('glyph glyph-plus');
     expect(section.querySelector('.column-collapsed-tab')).toBeNull();
     for (const button of section.querySelectorAll('button')) expect(button.getAttribute('type')).toBe('button');
+  });
+
+  it.each([
+    { cards: CARD_GROUP_SIZE, groups: [] },
+    { cards: CARD_GROUP_SIZE + 1, groups: [CARD_GROUP_SIZE, 1] },
+    { cards: 2 * CARD_GROUP_SIZE + 5, groups: [CARD_GROUP_SIZE, CARD_GROUP_SIZE, 5] },
+  ])('holds $cards cards in groups of $groups, in order, then the add button', ({ cards, groups }) => {
+    const column: Column = {
+      ...backlog,
+      cards: Array.from({ length: cards }, (_, index) => makeTask(`long-${index}`, `Tarefa ${index}`)),
+    };
+    const { section } = renderColumn(column);
+    const list = section.querySelector('.column-cards')!;
+
+    expect([...list.children].map((child) => child.className)).toEqual([
+      ...(groups.length > 0 ? groups.map(() => 'card-group') : column.cards.map(() => 'card')),
+      'add-card',
+    ]);
+    expect([...list.querySelectorAll(':scope > .card-group')].map((group) => group.children.length)).toEqual(groups);
+    expect([...list.querySelectorAll('article.card')].map((card) => card.getAttribute('aria-label'))).toEqual(
+      column.cards.map((task) => task.title),
+    );
+    expect(section.querySelector('.column-title small')!.textContent).toBe(String(cards));
   });
 
   it.each([

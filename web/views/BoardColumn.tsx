@@ -18,6 +18,24 @@ const TYPE_GLYPHS: Partial<Record<ColumnType, GlyphName>> = {
   review: 'Route',
 };
 
+/**
+ * Columns longer than this hold their cards in groups of this many, which the style sheet
+ * lets the engine skip while off screen (content-visibility): a column of thousands of
+ * cards then lays out and paints only the groups in view, so completing one card costs
+ * about what it costs on a short column. Shorter columns hold their cards directly.
+ */
+export const CARD_GROUP_SIZE = 100;
+
+// Groups are keyed by position: a card added or removed before the last group moves the
+// cards after it to other groups, which React then draws anew. Cards are added at the end.
+function groupsOf<T>(items: readonly T[]): (readonly T[])[] {
+  const groups: (readonly T[])[] = [];
+  for (let start = 0; start < items.length; start += CARD_GROUP_SIZE) {
+    groups.push(items.slice(start, start + CARD_GROUP_SIZE));
+  }
+  return groups;
+}
+
 interface CardCallbacks {
   onOpen: () => void;
   onToggle: () => void;
@@ -47,6 +65,7 @@ export const BoardColumn = memo(function BoardColumn({
   }, [onOpenTask, onToggleTask]);
 
   const count = column.cards.length;
+  const card = (task: Task) => <TaskCard key={task.id} task={task} {...callbacksFor(task)} />;
 
   return (
     <section className={collapsed ? 'column collapsed' : 'column'} data-column-type={column.type}>
@@ -74,9 +93,13 @@ export const BoardColumn = memo(function BoardColumn({
       ) : (
         <div className="column-body">
           <div className="column-cards">
-            {column.cards.map((task) => (
-              <TaskCard key={task.id} task={task} {...callbacksFor(task)} />
-            ))}
+            {count > CARD_GROUP_SIZE
+              ? groupsOf(column.cards).map((cards, index) => (
+                  <div key={index} className="card-group">
+                    {cards.map(card)}
+                  </div>
+                ))
+              : column.cards.map(card)}
             <button type="button" className="add-card" onClick={() => onAddTask()}>
               <Icon name="Plus" size={14} />
               {' Adicionar'}
