@@ -3,7 +3,7 @@ SHELL := /bin/bash
 BUILD := build
 WEB_SOURCES := $(shell find web -type f -not -name '*.test.*') package-lock.json vite.config.ts tsconfig.json
 
-.PHONY: run build test bench bootstrap web host clean lint dev test-dev package
+.PHONY: run build test test-sanitize fuzz bench bootstrap web host clean lint dev test-dev package
 
 run: build
 	@scripts/run-window
@@ -30,7 +30,31 @@ test: build
 	$(MAKE) --no-print-directory test-dev || status=1; \
 	npx vitest run || status=1; \
 	npx playwright test || status=1; \
+	$(MAKE) --no-print-directory test-sanitize || status=1; \
 	exit $$status
+
+# The serving core's tests under AddressSanitizer with UndefinedBehaviorSanitizer and
+# under ThreadSanitizer, and a few seconds of each fuzz target: clang builds of the core
+# alone, without the window, in build-asan/, build-tsan/ and build-fuzz/.
+SANITIZED := asan tsan fuzz
+test-sanitize: web
+	@status=0; \
+	for preset in $(SANITIZED); do \
+	  { [ -f build-$$preset/CMakeCache.txt ] || cmake --preset $$preset; } && \
+	  cmake --build --preset $$preset || status=1; \
+	done; \
+	ctest --preset asan --parallel $$(nproc) || status=1; \
+	ctest --preset tsan || status=1; \
+	ctest --preset fuzz-smoke || status=1; \
+	exit $$status
+
+# Each fuzz target for FUZZ_SECONDS, growing the corpus kept in build-fuzz/; an input
+# that breaks an invariant is saved in build-fuzz/host/fuzz/artifacts/.
+FUZZ_SECONDS := 60
+fuzz: web
+	cmake --preset fuzz -DORVALUNE_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
+	cmake --build --preset fuzz
+	ctest --preset fuzz
 
 # clang-format and clang-tidy over the host's C++, ESLint and tsc over the TypeScript.
 lint: bootstrap
@@ -58,4 +82,4 @@ bench: build
 	@scripts/bench
 
 clean:
-	rm -rf $(BUILD) build-dev dist test-results playwright-report
+	rm -rf $(BUILD) build-dev $(SANITIZED:%=build-%) dist test-results playwright-report
