@@ -24,7 +24,9 @@ export default defineConfig([
     languageOptions: { globals: globals.browser },
   },
   {
-    files: ['e2e/**', 'scripts/**', 'host/**/*.{js,mjs}', '*.config.{js,ts}'],
+    // Everything outside the front end runs in Node.js: tests, scripts, configuration.
+    files: ['**/*.{js,mjs,cjs,ts}'],
+    ignores: ['web/**'],
     languageOptions: { globals: globals.node },
   },
 ]);

@@ -245,7 +245,7 @@ std::string buildPolicyHeader(const AssetTable& table, std::string_view policyTe
       directive = std::prev(directives.end());
     }
     auto& sources = directive->second;
-    if (std::ranges::find(sources, "'self'"sv) == sources.end()) sources.push_back("'self'");
+    if (std::ranges::find(sources, "'self'"sv) == sources.end()) sources.emplace_back("'self'");
     for (const auto& digest : digests) {
       if (digest.kind == kind) sources.push_back(digest.value);
     }

@@ -53,7 +53,7 @@ constexpr std::array kSignatures{
     Signature{.type = "application/x-tar", .magic = "ustar"sv, .offset = 257},
     // documents
     Signature{.type = "application/pdf", .magic = "%PDF-"sv},
-    Signature{.type = "application/rtf", .magic = "{\\rtf"sv},
+    Signature{.type = "application/rtf", .magic = R"({\rtf)"sv},
     Signature{.type = "application/postscript", .magic = "%!PS"sv},
     // fonts
     Signature{.type = "font/woff", .magic = "wOFF"sv},

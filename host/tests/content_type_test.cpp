@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SniffCase{"png", kPng, "image/png"},
         SniffCase{"jpeg", "\xFF\xD8\xFF\xE0\0\x10JFIF"s, "image/jpeg"},
-        SniffCase{"gif", "GIF89a\1\0\1\0", "image/gif"},
+        SniffCase{"gif", "GIF89a\1\0\1\0"s, "image/gif"},
         SniffCase{"webp", "RIFF\x24\0\0\0WEBPVP8 "s, "image/webp"},
         SniffCase{"wav", "RIFF\x24\0\0\0WAVEfmt "s, "audio/wav"},
         SniffCase{"riff of another kind", "RIFF\x24\0\0\0ACON"s, std::nullopt},

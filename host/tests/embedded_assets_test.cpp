@@ -215,6 +215,7 @@ TEST(EmbeddedAssetsTest, ThreadsServingAtOnceGetIdenticalAnswers) {
       withNames("orvalune://localhost/{style}"), "orvalune://localhost/assets/orvalune-icon.svg",
       "orvalune://localhost/projects/42"};
   std::vector<HttpResponse> expected;
+  expected.reserve(urls.size());
   for (const auto& url : urls) expected.push_back(serveUrl(url));
 
   constexpr int kThreads = 8;
@@ -222,6 +223,7 @@ TEST(EmbeddedAssetsTest, ThreadsServingAtOnceGetIdenticalAnswers) {
   std::vector<int> mismatches(kThreads, 0);
   {
     std::vector<std::jthread> threads;
+    threads.reserve(kThreads);
     for (int thread = 0; thread < kThreads; ++thread) {
       threads.emplace_back([&, thread] {
         for (int round = 0; round < kRounds; ++round) {

@@ -43,7 +43,8 @@ std::string attachProbe(WebKitWebView* view, std::string firstAddress) {
                           [](gpointer text, GClosure*) { g_free(text); }, GConnectFlags{});
   }
   const char* address = g_getenv("ORVALUNE_PROBE_ADDRESS");
-  return address && *address ? address : firstAddress;
+  if (address && *address) return address;
+  return firstAddress;
 }
 
 }  // namespace orvalune::platform
