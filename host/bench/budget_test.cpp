@@ -47,17 +47,14 @@ TEST_P(PackedBudgetTest, FitsInItsBudget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bundle, PackedBudgetTest, ::testing::ValuesIn(kPackedBudgets),
-                         [](const auto& info) {
-                           return std::string(info.param.suffix.substr(1));
-                         });
-
+                         [](const auto& info) { return std::string(info.param.suffix.substr(1)); });
 
 // What a user downloads: the executable with the bundle compiled in, without symbols.
 TEST(ExecutableBudget, StrippedHostWithItsBundle) {
   constexpr std::uintmax_t kMaxBytes = 1'500'000;
   const fs::path stripped = fs::path(::testing::TempDir()) / "orvalune-stripped";
-  const std::string command = std::string("'") + ORVALUNE_STRIP + "' -o '" +
-                              stripped.string() + "' '" + ORVALUNE_HOST_EXECUTABLE + "'";
+  const std::string command = std::string("'") + ORVALUNE_STRIP + "' -o '" + stripped.string() +
+                              "' '" + ORVALUNE_HOST_EXECUTABLE + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const auto size = fs::file_size(stripped);
   fs::remove(stripped);

@@ -21,8 +21,7 @@ constexpr std::string_view kDocument =
     "<!doctype html><html lang=\"pt-BR\"><head><meta charset=\"UTF-8\"><title>Orvalune</title>"
     "<script type=\"module\" src=\"/main.js\"></script></head>"
     "<body><div id=\"root\"></div></body></html>";
-constexpr std::string_view kScript =
-    "document.getElementById('root').textContent = 'Orvalune';\n";
+constexpr std::string_view kScript = "document.getElementById('root').textContent = 'Orvalune';\n";
 
 void answer(WebKitURISchemeRequest* request, gpointer) {
   const bool script = std::strcmp(webkit_uri_scheme_request_get_path(request), "/main.js") == 0;

@@ -30,8 +30,8 @@ struct DocumentDigests {
 // Read-only and shared by every request thread without locks.
 struct AssetTable {
   std::span<const AssetEntry> entries;
-  std::span<const CspDigest> globalDigests;           // for every HTML document
-  std::span<const DocumentDigests> documentDigests;   // per HTML document key
+  std::span<const CspDigest> globalDigests;          // for every HTML document
+  std::span<const DocumentDigests> documentDigests;  // per HTML document key
 };
 
 // The table generated from dist/ at build time.

@@ -58,8 +58,8 @@ struct HostConfig {
   std::string_view authors;
   std::array<WindowSettings, 1> windows;
   std::string_view contentSecurityPolicy;
-  DevServer devServer;          // never contacted by the delivered build
-  std::string_view frontendDist;  // build time only
+  DevServer devServer;                             // never contacted by the delivered build
+  std::string_view frontendDist;                   // build time only
   std::array<std::string_view, 4> packagingIcons;  // build time only
 };
 

@@ -108,8 +108,7 @@ std::string decompress(const AssetEntry& entry) {
   return std::move(*bytes);
 }
 
-std::optional<AssetResponse> resolveNormalised(const AssetTable& table,
-                                               std::string_view policyText,
+std::optional<AssetResponse> resolveNormalised(const AssetTable& table, std::string_view policyText,
                                                std::string_view normalisedPath) {
   auto found = lookUp(table, normalisedPath);
   if (!found) return std::nullopt;
@@ -226,8 +225,8 @@ std::string buildPolicyHeader(const AssetTable& table, std::string_view policyTe
   auto directives = parsePolicy(policyText);
 
   std::vector<CspDigest> digests(table.globalDigests.begin(), table.globalDigests.end());
-  const auto forDocument = std::ranges::find(table.documentDigests, documentKey,
-                                             &DocumentDigests::key);
+  const auto forDocument =
+      std::ranges::find(table.documentDigests, documentKey, &DocumentDigests::key);
   if (forDocument != table.documentDigests.end()) {
     digests.insert(digests.end(), forDocument->digests.begin(), forDocument->digests.end());
   }

@@ -13,7 +13,7 @@ namespace orvalune {
 inline constexpr std::string_view kAppOrigin = "orvalune://localhost";
 
 struct AssetResponse {
-  std::string body;                   // decompressed bytes
+  std::string body;  // decompressed bytes
   std::string contentType;
   std::optional<std::string> policy;  // HTML documents, and whatever goes out typed as HTML
 };

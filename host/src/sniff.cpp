@@ -20,6 +20,7 @@ struct Signature {
   std::size_t offset2 = 0;
 };
 
+// clang-format off
 constexpr std::array kSignatures{
     // images
     Signature{.type = "image/png", .magic = "\x89PNG\r\n\x1A\n"sv},
@@ -63,6 +64,7 @@ constexpr std::array kSignatures{
     // others
     Signature{.type = "application/wasm", .magic = "\0asm"sv},
 };
+// clang-format on
 
 bool hasAt(std::string_view bytes, std::size_t offset, std::string_view magic) {
   return bytes.size() >= offset + magic.size() && bytes.substr(offset, magic.size()) == magic;
@@ -78,11 +80,13 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view upperPrefix)
 
 // The opening tags by which browsers recognise an HTML document; each must be followed
 // by a space or ">" so that "<BR" does not take "<BRAND" for a tag.
+// clang-format off
 constexpr std::array kHtmlOpenings{
     "<!DOCTYPE HTML"sv, "<HTML"sv, "<HEAD"sv, "<SCRIPT"sv, "<IFRAME"sv, "<H1"sv,
     "<DIV"sv,           "<FONT"sv, "<TABLE"sv, "<A"sv,     "<STYLE"sv,  "<TITLE"sv,
     "<B"sv,             "<BODY"sv, "<BR"sv,    "<P"sv,     "<!--"sv,
 };
+// clang-format on
 
 bool isHtml(std::string_view text) {
   return std::ranges::any_of(kHtmlOpenings, [text](std::string_view opening) {

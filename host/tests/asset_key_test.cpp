@@ -21,6 +21,7 @@ TEST_P(AssetKeyTest, ReadsThePathAsAWindowsPath) {
   EXPECT_EQ(assetKey(GetParam().path), GetParam().expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Keys, AssetKeyTest,
     ::testing::Values(
@@ -47,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         // nothing else is rewritten
         PathCase{"assets/ index .JS", "/assets/ index .JS"},
         PathCase{"caf\xC3\xA9/%41", "/caf\xC3\xA9/%41"}));
+// clang-format on
 
 class NormalisePathTest : public ::testing::TestWithParam<PathCase> {};
 
@@ -54,6 +56,7 @@ TEST_P(NormalisePathTest, DropsOneSlashEachSideAndDecodesEscapes) {
   EXPECT_EQ(normalisePath(GetParam().path), GetParam().expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Paths, NormalisePathTest,
     ::testing::Values(
@@ -84,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"/%F4%90%80%80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         PathCase{"/%F0%9F%98%80", "\xF0\x9F\x98\x80"},
         PathCase{"/raw\xFF", "raw\xEF\xBF\xBD"}));
+// clang-format on
 
 }  // namespace
 }  // namespace orvalune

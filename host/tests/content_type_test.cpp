@@ -86,6 +86,7 @@ TEST_P(SniffTest, NamesTheFormatFromTheLeadingBytes) {
   EXPECT_EQ(sniffContentType(GetParam().bytes), GetParam().expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Signatures, SniffTest,
     ::testing::Values(
@@ -109,7 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
         SniffCase{"ttf", "\0\1\0\0\0\x10\0\x80"s, "font/ttf"},
         SniffCase{"wasm", "\0asm\1\0\0\0"s, "application/wasm"},
         SniffCase{"shorter than its signature", "\x89PNG", std::nullopt}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Text, SniffTest,
     ::testing::Values(
@@ -128,6 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         SniffCase{"css", std::string(kPlainText), std::nullopt},
         SniffCase{"svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>", std::nullopt},
         SniffCase{"empty", "", std::nullopt}));
+// clang-format on
 
 }  // namespace
 }  // namespace orvalune

@@ -43,10 +43,14 @@ struct Bundle {
 
   std::string pathOf(Asset asset) const {
     switch (asset) {
-      case Asset::EntryDocument: return "index.html";
-      case Asset::Script: return scriptPath;
-      case Asset::StyleSheet: return stylePath;
-      case Asset::Icon: return iconPath;
+      case Asset::EntryDocument:
+        return "index.html";
+      case Asset::Script:
+        return scriptPath;
+      case Asset::StyleSheet:
+        return stylePath;
+      case Asset::Icon:
+        return iconPath;
     }
     return {};
   }
@@ -163,16 +167,15 @@ INSTANTIATE_TEST_SUITE_P(
                       RequestCase{"orvalune://localhost/assets/%2E%2E/{script}", kEntry}));
 
 // Every other address shows the app, sniffed as the HTML it is whatever its name says.
-INSTANTIATE_TEST_SUITE_P(
-    Fallback, EmbeddedRequestTest,
-    ::testing::Values(RequestCase{"orvalune://localhost/projects/42", kEntry},
-                      RequestCase{"orvalune://localhost/missing.js", kEntry},
-                      RequestCase{"orvalune://localhost/assets/", kEntry},
-                      RequestCase{"orvalune://localhost/{script}x", kEntry},
-                      RequestCase{"orvalune://localhost/%FF%FE", kEntry},
-                      RequestCase{"orvalune://localhost/index%2", kEntry},
-                      RequestCase{"orvalune://localhost/%ZZ.css", kEntry},
-                      RequestCase{"orvalune://localhost/%", kEntry}));
+INSTANTIATE_TEST_SUITE_P(Fallback, EmbeddedRequestTest,
+                         ::testing::Values(RequestCase{"orvalune://localhost/projects/42", kEntry},
+                                           RequestCase{"orvalune://localhost/missing.js", kEntry},
+                                           RequestCase{"orvalune://localhost/assets/", kEntry},
+                                           RequestCase{"orvalune://localhost/{script}x", kEntry},
+                                           RequestCase{"orvalune://localhost/%FF%FE", kEntry},
+                                           RequestCase{"orvalune://localhost/index%2", kEntry},
+                                           RequestCase{"orvalune://localhost/%ZZ.css", kEntry},
+                                           RequestCase{"orvalune://localhost/%", kEntry}));
 
 INSTANTIATE_TEST_SUITE_P(
     OutsideTheOrigin, EmbeddedRequestTest,

@@ -57,8 +57,8 @@ class PackAssetsTest : public ::testing::Test {
 
   // Packs every file now in dist/, as the build's glob would list them.
   PackRun pack(const fs::path& folder) const {
-    std::string command = std::string(ORVALUNE_PACK) + " '" + folder.string() + "' '" +
-                          output().string() + "'";
+    std::string command =
+        std::string(ORVALUNE_PACK) + " '" + folder.string() + "' '" + output().string() + "'";
     if (fs::exists(folder)) {
       for (const auto& file : fs::recursive_directory_iterator(folder)) {
         if (file.is_regular_file()) command += " '" + file.path().string() + "'";
@@ -76,8 +76,8 @@ TEST_F(PackAssetsTest, WritesTheTableWithEveryFileAndTheScriptDigest) {
   const auto run = pack(dist());
   ASSERT_EQ(run.status, 0) << run.errors;
   const auto source = readFile(output());
-  for (const auto* key : {"/index.html", "/assets/index-Zz9.js", "/assets/index-Yy8.css",
-                          "/assets/icon.svg"}) {
+  for (const auto* key :
+       {"/index.html", "/assets/index-Zz9.js", "/assets/index-Yy8.css", "/assets/icon.svg"}) {
     EXPECT_NE(source.find(std::string("{\"") + key + "\", kAsset"), std::string::npos) << key;
   }
   const auto digest = testing::sha256Source(kScript);
@@ -109,8 +109,7 @@ struct FailureCase {
 
 void PrintTo(const FailureCase& row, std::ostream* out) { *out << row.name; }
 
-class PackFailureTest : public PackAssetsTest,
-                        public ::testing::WithParamInterface<FailureCase> {};
+class PackFailureTest : public PackAssetsTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(PackFailureTest, FailsWithOneClearLine) {
   for (const auto removed : GetParam().removed) fs::remove_all(dist() / removed);
@@ -122,6 +121,7 @@ TEST_P(PackFailureTest, FailsWithOneClearLine) {
   EXPECT_NE(run.errors.find(GetParam().message), std::string::npos) << run.errors;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Folders, PackFailureTest,
     ::testing::Values(
@@ -131,6 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "index.html names \"./assets/index-Yy8.css\", which"},
         FailureCase{"the script missing", {"assets/index-Zz9.js"},
                     "index.html names \"./assets/index-Zz9.js\", which"}));
+// clang-format on
 
 }  // namespace
 }  // namespace orvalune

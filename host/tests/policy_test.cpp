@@ -37,6 +37,7 @@ TEST_P(PolicyHeaderTest, AddsTheDigestsToTheConfiguredPolicy) {
   EXPECT_EQ(buildPolicyHeader(fixture.table(), row.policy, "/index.html"), row.expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Directives, PolicyHeaderTest,
     ::testing::Values(
@@ -69,13 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
         PolicyCase{"blank pieces and repeated spaces are not directives or sources",
                    " default-src  'self' ;; img-src data:  blob:; ", {}, {},
                    "default-src 'self'; img-src data: blob:"}));
+// clang-format on
 
 // The configured text: nine directives written in order, nothing after the last.
 TEST(HostConfigTest, PolicyIsTheNineDirectivesInOrder) {
   const std::string_view policy = hostConfig().contentSecurityPolicy;
-  EXPECT_TRUE(policy.starts_with(
-      "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
-      "img-src 'self' data: blob:; connect-src 'self' ipc: "));
+  EXPECT_TRUE(
+      policy.starts_with("default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
+                         "img-src 'self' data: blob:; connect-src 'self' ipc: "));
   EXPECT_TRUE(policy.ends_with(
       "object-src 'none'; frame-src 'none'; frame-ancestors 'none'; base-uri 'self'"));
 

@@ -1,3 +1,5 @@
+#include "serve.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -5,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "serve.h"
 #include "support.h"
 
 namespace orvalune {
@@ -53,26 +54,25 @@ TEST_P(LookUpTest, FindsTheFirstKeyTheTableHolds) {
   EXPECT_EQ(response.body, GetParam().body);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, LookUpTest,
-    ::testing::Values(PathAndBody{"/about.html", kAboutPage},
-                      PathAndBody{"/about", kAboutPage},
-                      PathAndBody{"/about/", kAboutPage},
-                      PathAndBody{"/guide", kGuidePage},
-                      PathAndBody{"/guide/", kGuidePage},
-                      PathAndBody{"/guide/index.html", kGuidePage},
-                      PathAndBody{"/guide/../about", kEntryDocument},
-                      PathAndBody{"/ABOUT", kEntryDocument},
-                      PathAndBody{"/data.json", "{\"a\": 1}"},
-                      PathAndBody{"/nothing/here", kEntryDocument}));
+INSTANTIATE_TEST_SUITE_P(Pages, LookUpTest,
+                         ::testing::Values(PathAndBody{"/about.html", kAboutPage},
+                                           PathAndBody{"/about", kAboutPage},
+                                           PathAndBody{"/about/", kAboutPage},
+                                           PathAndBody{"/guide", kGuidePage},
+                                           PathAndBody{"/guide/", kGuidePage},
+                                           PathAndBody{"/guide/index.html", kGuidePage},
+                                           PathAndBody{"/guide/../about", kEntryDocument},
+                                           PathAndBody{"/ABOUT", kEntryDocument},
+                                           PathAndBody{"/data.json", "{\"a\": 1}"},
+                                           PathAndBody{"/nothing/here", kEntryDocument}));
 
 TEST(ServeAppRequestTest, WritesTheThreeHeadersInOrder) {
   const auto response = serve(pages(), "/about");
-  EXPECT_EQ(response.headers,
-            (Headers{{"Access-Control-Allow-Origin", "orvalune://localhost"},
-                     {"Content-Type", "text/html"},
-                     {"Content-Security-Policy",
-                      "default-src 'self'; script-src 'self' 'sha256-A'"}}));
+  EXPECT_EQ(
+      response.headers,
+      (Headers{{"Access-Control-Allow-Origin", "orvalune://localhost"},
+               {"Content-Type", "text/html"},
+               {"Content-Security-Policy", "default-src 'self'; script-src 'self' 'sha256-A'"}}));
 }
 
 TEST(ServeAppRequestTest, SendsThePolicyOnlyWithHtmlDocuments) {
@@ -88,11 +88,11 @@ class TypedAsHtmlTest : public ::testing::TestWithParam<std::string_view> {};
 TEST_P(TypedAsHtmlTest, AFileTheRequestPathTypesAsHtmlCarriesThePolicy) {
   const auto response = serve(pages(), GetParam());
   EXPECT_EQ(response.body, "{\"a\": 1}");
-  EXPECT_EQ(response.headers,
-            (Headers{{"Access-Control-Allow-Origin", "orvalune://localhost"},
-                     {"Content-Type", "text/html"},
-                     {"Content-Security-Policy",
-                      "default-src 'self'; script-src 'self' 'sha256-A'"}}));
+  EXPECT_EQ(
+      response.headers,
+      (Headers{{"Access-Control-Allow-Origin", "orvalune://localhost"},
+               {"Content-Type", "text/html"},
+               {"Content-Security-Policy", "default-src 'self'; script-src 'self' 'sha256-A'"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(PathsEndingPastTheExtension, TypedAsHtmlTest,
@@ -103,8 +103,8 @@ TEST(ServeAppRequestTest, NamesTheOriginItIsGiven) {
   const std::string origin = "http://127.0.0.1:8123";
   const auto response = serveAppRequest(pages().table(), kPolicy, origin + "/data.json", origin);
   EXPECT_EQ(response.body, "{\"a\": 1}");
-  EXPECT_EQ(response.headers.front(), (std::pair<std::string, std::string>{
-                                          "Access-Control-Allow-Origin", origin}));
+  EXPECT_EQ(response.headers.front(),
+            (std::pair<std::string, std::string>{"Access-Control-Allow-Origin", origin}));
 }
 
 TEST(ServeAppRequestTest, RepairsIllFormedUtf8OnlyInHtmlDocuments) {

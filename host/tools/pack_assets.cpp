@@ -105,8 +105,8 @@ std::vector<Reference> localReferences(const std::string& html) {
 
 // The src of the first script element: the module the policy must let run.
 std::string scriptModuleReference(const std::string& html) {
-  static const std::regex scriptSource(
-      R"re(<script\b[^>]*\bsrc\s*=\s*(?:"([^"]*)"|'([^']*)'))re", std::regex::icase);
+  static const std::regex scriptSource(R"re(<script\b[^>]*\bsrc\s*=\s*(?:"([^"]*)"|'([^']*)'))re",
+                                       std::regex::icase);
   std::smatch match;
   if (!std::regex_search(html, match, scriptSource)) {
     throw PackError("the entry document loads no script");
@@ -160,9 +160,9 @@ std::string generateSource(const std::vector<PackedFile>& files, const std::stri
         << files[index].bytes.size() << "},\n";
   }
   out << "};\n\n"
-         "constexpr CspDigest kDigestsForEveryDocument[] = {\n"
-         "    {DigestKind::Script, " << cppString(scriptDigest) << "},\n"
-         "};\n\n"
+         "constexpr CspDigest kDigestsForEveryDocument[] = {\n";
+  out << "    {DigestKind::Script, " << cppString(scriptDigest) << "},\n";
+  out << "};\n\n"
          "constexpr DocumentDigests kDigestsByDocument[] = {\n";
   for (const auto& file : files) {
     if (file.key.ends_with(".html")) out << "    {" << cppString(file.key) << ", {}},\n";
@@ -211,8 +211,8 @@ void pack(const fs::path& folder, const fs::path& output, const std::vector<fs::
   if (!entry) throw PackError((folder / "index.html").string() + " not found");
   for (const auto& reference : localReferences(entry->bytes)) {
     if (!findByKey(files, reference.key)) {
-      throw PackError("index.html names \"" + reference.written + "\", which " +
-                      folder.string() + " lacks");
+      throw PackError("index.html names \"" + reference.written + "\", which " + folder.string() +
+                      " lacks");
     }
   }
   const auto scriptReference = scriptModuleReference(entry->bytes);

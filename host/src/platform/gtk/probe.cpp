@@ -14,8 +14,8 @@ void closeWindowOf(WebKitWebView* view) {
 
 void onScriptDone(GObject* view, GAsyncResult* result, gpointer) {
   g_autoptr(GError) error = nullptr;
-  g_autoptr(JSCValue) value = webkit_web_view_call_async_javascript_function_finish(
-      WEBKIT_WEB_VIEW(view), result, &error);
+  g_autoptr(JSCValue) value =
+      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
   if (value) {
     g_autofree char* json = jsc_value_to_json(value, 0);
     std::printf("probe: %s\n", json ? json : "undefined");
@@ -31,16 +31,17 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer script) 
   if (event != WEBKIT_LOAD_FINISHED) return;
   g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(onLoadChanged), script);
   webkit_web_view_call_async_javascript_function(view, static_cast<const char*>(script), -1,
-                                                 nullptr, nullptr, nullptr, nullptr,
-                                                 onScriptDone, nullptr);
+                                                 nullptr, nullptr, nullptr, nullptr, onScriptDone,
+                                                 nullptr);
 }
 
 }  // namespace
 
 std::string attachProbe(WebKitWebView* view, std::string firstAddress) {
   if (const char* script = g_getenv("ORVALUNE_PROBE_SCRIPT")) {
-    g_signal_connect_data(view, "load-changed", G_CALLBACK(onLoadChanged), g_strdup(script),
-                          [](gpointer text, GClosure*) { g_free(text); }, GConnectFlags{});
+    g_signal_connect_data(
+        view, "load-changed", G_CALLBACK(onLoadChanged), g_strdup(script),
+        [](gpointer text, GClosure*) { g_free(text); }, GConnectFlags{});
   }
   const char* address = g_getenv("ORVALUNE_PROBE_ADDRESS");
   if (address && *address) return address;

@@ -62,17 +62,15 @@ void finishOnMainThread(GObject* request, GAsyncResult* result, gpointer) {
 void onSchemeRequest(WebKitURISchemeRequest* request, gpointer hostContext) {
   const auto& context = *static_cast<const HostContext*>(hostContext);
   g_autoptr(GTask) task = g_task_new(request, nullptr, finishOnMainThread, nullptr);
-  g_task_set_task_data(
-      task, new PendingRequest{context, webkit_uri_scheme_request_get_uri(request)},
-      [](gpointer pending) { delete static_cast<PendingRequest*>(pending); });
+  g_task_set_task_data(task,
+                       new PendingRequest{context, webkit_uri_scheme_request_get_uri(request)},
+                       [](gpointer pending) { delete static_cast<PendingRequest*>(pending); });
   g_task_run_in_thread(task, answerOnWorker);
 }
 
 }  // namespace
 
-std::string appScheme() {
-  return std::string(kAppOrigin.substr(0, kAppOrigin.find(':')));
-}
+std::string appScheme() { return std::string(kAppOrigin.substr(0, kAppOrigin.find(':'))); }
 
 std::string appAddress(std::string_view documentPath) {
   return std::string(kAppOrigin) + "/" + std::string(documentPath);

@@ -56,8 +56,7 @@ GdkRGBA toGdk(Rgba colour) {
 WebKitWebContext* newWebContext(const HostConfig& config) {
   const std::string identifier(config.identifier);
   g_autofree char* data = g_build_filename(g_get_user_data_dir(), identifier.c_str(), nullptr);
-  g_autofree char* cache =
-      g_build_filename(g_get_user_cache_dir(), identifier.c_str(), nullptr);
+  g_autofree char* cache = g_build_filename(g_get_user_cache_dir(), identifier.c_str(), nullptr);
   g_autoptr(WebKitWebsiteDataManager) manager = webkit_website_data_manager_new(
       "base-data-directory", data, "base-cache-directory", cache, nullptr);
   return webkit_web_context_new_with_website_data_manager(manager);
@@ -91,8 +90,7 @@ void paintBackground(GtkWidget* window, Rgba colour) {
                       colour.green, colour.blue, colour.alpha / 255.0);
   g_autoptr(GtkCssProvider) provider = gtk_css_provider_new();
   gtk_css_provider_load_from_data(provider, css, -1, nullptr);
-  gtk_style_context_add_provider(gtk_widget_get_style_context(window),
-                                 GTK_STYLE_PROVIDER(provider),
+  gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(provider),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
