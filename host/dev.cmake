@@ -7,6 +7,9 @@ option(ORVALUNE_DEV_SERVER "Open the front end's development server instead of t
 if(ORVALUNE_DEV_SERVER)
   target_compile_definitions(orvalune PRIVATE ORVALUNE_DEV_SERVER)
 
+  # The only test this build is for (ctest --preset dev); the real-window tests expect the
+  # delivered host and run in build/.
+
   add_test(NAME dev.hot-reload COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/tests/dev/hot_reload_test.sh")
   set_tests_properties(dev.hot-reload PROPERTIES
     LABELS dev
@@ -14,6 +17,7 @@ if(ORVALUNE_DEV_SERVER)
     ENVIRONMENT "ORVALUNE_DEV=$<TARGET_FILE:orvalune>;SOURCE_DIR=${PROJECT_SOURCE_DIR};SCRATCH_DIR=${CMAKE_BINARY_DIR}"
   )
 else()
+  # The delivered build, checked for the absence of all of the above.
   add_test(NAME package.release-binary
     COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/tests/packaging/release_binary_test.sh")
   set_tests_properties(package.release-binary PROPERTIES
