@@ -41,6 +41,31 @@ interface CardCallbacks {
   onToggle: () => void;
 }
 
+interface CardGroupProps {
+  cards: readonly Task[];
+  callbacksFor: (task: Task) => CardCallbacks;
+}
+
+function sameCards(before: CardGroupProps, after: CardGroupProps): boolean {
+  return (
+    before.callbacksFor === after.callbacksFor &&
+    before.cards.length === after.cards.length &&
+    before.cards.every((task, index) => task === after.cards[index])
+  );
+}
+
+// Its cards are a fresh slice on every render, so the memo compares them one by one: a
+// change to one card redraws its group alone, not the thousands of cards around it.
+const CardGroup = memo(function CardGroup({ cards, callbacksFor }: CardGroupProps) {
+  return (
+    <div className="card-group">
+      {cards.map((task) => (
+        <TaskCard key={task.id} task={task} {...callbacksFor(task)} />
+      ))}
+    </div>
+  );
+}, sameCards);
+
 // Memoised with its cards: a change in one column leaves the other columns as they are.
 export const BoardColumn = memo(function BoardColumn({
   column,
@@ -65,7 +90,6 @@ export const BoardColumn = memo(function BoardColumn({
   }, [onOpenTask, onToggleTask]);
 
   const count = column.cards.length;
-  const card = (task: Task) => <TaskCard key={task.id} task={task} {...callbacksFor(task)} />;
 
   return (
     <section className={collapsed ? 'column collapsed' : 'column'} data-column-type={column.type}>
@@ -95,11 +119,11 @@ export const BoardColumn = memo(function BoardColumn({
           <div className="column-cards">
             {count > CARD_GROUP_SIZE
               ? groupsOf(column.cards).map((cards, index) => (
-                  <div key={index} className="card-group">
-                    {cards.map(card)}
-                  </div>
+                  <CardGroup key={index} cards={cards} callbacksFor={callbacksFor} />
                 ))
-              : column.cards.map(card)}
+              : column.cards.map((task) => (
+                  <TaskCard key={task.id} task={task} {...callbacksFor(task)} />
+                ))}
             <button type="button" className="add-card" onClick={() => onAddTask()}>
               <Icon name="Plus" size={14} />
               {' Adicionar'}
