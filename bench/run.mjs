@@ -1,0 +1,189 @@
+// `make bench`: every benchmark, then one table of figure, this program, the baseline
+// measured in the same run, their ratio and the goal. Progress goes to stderr, the table
+// to stdout. Noisy figures show their median with the min and max of the runs beside it.
+//
+//   ORVALUNE_BENCH_RUNS   start-up runs of each program (default 9, at least 7)
+
+import { spawn, spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { brotliCompressSync, constants } from 'node:zlib';
+import { progress, summarise } from './lib.mjs';
+import { measureStartup } from './startup.mjs';
+
+const root = resolve(import.meta.dirname, '..');
+const build = join(root, 'build', 'host');
+const work = mkdtempSync(join(tmpdir(), 'orvalune-bench-results-'));
+
+const runs = Math.max(7, Number(process.env.ORVALUNE_BENCH_RUNS ?? 9));
+
+// Children write their own progress; it belongs beside ours on stderr, not in the table.
+function run(command, args, env = {}) {
+  return new Promise((done, fail) => {
+    const child = spawn(command, args, {
+      cwd: root,
+      env: { ...process.env, ...env },
+      stdio: ['ignore', process.stderr, process.stderr],
+    });
+    child.once('error', fail);
+    child.once('exit', (code) =>
+      code === 0 ? done() : fail(new Error(`${command} ${args.join(' ')} exited with ${code}`)),
+    );
+  });
+}
+
+// serveAppRequest beside Brotli decoding alone, per packed file (host/bench/serve_bench.cpp).
+async function serving() {
+  const out = join(work, 'serve.json');
+  await run(join(build, 'orvalune-bench'), [
+    '--benchmark_repetitions=7',
+    '--benchmark_display_aggregates_only=true',
+    '--benchmark_min_time=0.2',
+    `--benchmark_out=${out}`,
+    '--benchmark_out_format=json',
+  ]);
+  const times = new Map();
+  for (const result of JSON.parse(readFileSync(out, 'utf8')).benchmarks) {
+    if (result.run_type !== 'iteration') continue;
+    const list = times.get(result.run_name) ?? [];
+    list.push(result.cpu_time);
+    times.set(result.run_name, list);
+  }
+  const assets = [...times.keys()]
+    .filter((name) => name.startsWith('serve '))
+    .map((name) => name.slice('serve '.length));
+  return assets.map((key) => ({
+    key,
+    serve: summarise(times.get(`serve ${key}`)),
+    decode: summarise(times.get(`decode ${key}`)),
+  }));
+}
+
+async function board() {
+  const out = join(work, 'board.json');
+  await run('npx', ['playwright', 'test', '-c', 'bench/board/playwright.config.ts'], {
+    ORVALUNE_BENCH_BOARD_OUT: out,
+    ORVALUNE_SERVE: join(build, 'orvalune-serve'),
+    ORVALUNE_SERVE_BOARD: join(build, 'bench', 'orvalune-serve-board'),
+  });
+  return JSON.parse(readFileSync(out, 'utf8'));
+}
+
+// Brotli at quality 11 with the packer's window, as the executable carries each file.
+function brotliBytes(file) {
+  const bytes = readFileSync(file);
+  return brotliCompressSync(bytes, {
+    params: {
+      [constants.BROTLI_PARAM_QUALITY]: 11,
+      [constants.BROTLI_PARAM_LGWIN]: 22,
+      [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
+    },
+  }).length;
+}
+
+function strippedBytes(executable) {
+  const stripped = join(work, 'stripped');
+  const result = spawnSync('strip', ['-o', stripped, executable]);
+  if (result.status !== 0) throw new Error(`strip ${executable}: ${result.stderr}`);
+  return statSync(stripped).size;
+}
+
+function sizes() {
+  const assets = join(root, 'dist', 'assets');
+  const named = (suffix) => join(assets, readdirSync(assets).find((name) => name.endsWith(suffix)));
+  return {
+    script: brotliBytes(named('.js')),
+    style: brotliBytes(named('.css')),
+    host: strippedBytes(join(build, 'orvalune')),
+    floor: strippedBytes(join(build, 'bench', 'orvalune-floor')),
+  };
+}
+
+// --- The table -------------------------------------------------------------------------
+
+const rows = [];
+const row = (figure, ours, baseline, ratio, goal) =>
+  rows.push([figure, ours, baseline, ratio, goal]);
+const section = (title) => rows.push([title]);
+
+const number = (value, digits = 0) =>
+  value.toLocaleString('en-US', { minimumFractionDigits: digits, maximumFractionDigits: digits });
+const spread = ({ median, min, max }, digits = 0, unit = '') =>
+  `${number(median, digits)}${unit} (${number(min, digits)}–${number(max, digits)})`;
+const times = (value) => `${number(value, 2)}×`;
+const verdict = (met, goal) => `${goal} ${met ? 'met' : 'MISSED'}`;
+const kB = (bytes) => `${number(bytes / 1000, 1)} kB`;
+
+function print() {
+  const header = ['figure', 'this program', 'baseline (same run)', 'ratio', 'goal'];
+  const widths = header.map((title, column) =>
+    Math.max(title.length, ...rows.filter((r) => r.length > 1).map((r) => r[column].length)),
+  );
+  const line = (cells) => cells.map((cell, column) => cell.padEnd(widths[column])).join('  ');
+  console.log(line(header));
+  console.log(widths.map((width) => '-'.repeat(width)).join('  '));
+  for (const cells of rows) console.log(cells.length === 1 ? `\n${cells[0]}` : line(cells));
+}
+
+try {
+  progress('serving');
+  const served = await serving();
+  progress(`start-up, ${runs} runs of each program`);
+  const startup = await measureStartup({
+    host: join(build, 'orvalune-probe'),
+    floor: join(build, 'bench', 'orvalune-floor'),
+    runs,
+    hostRequestPath: '/assets/orvalune-icon.svg',
+    floorRequestPath: '/main.js',
+  });
+  progress('board at scale in Chromium');
+  const scale = await board();
+  const size = sizes();
+
+  section('1. Start-up, process start to first render of App (ms), vs the floor program');
+  const { host, floor } = startup;
+  const startupRatio = host.total.median / floor.total.median;
+  row('to first render', spread(host.total), spread(floor.total), times(startupRatio),
+    verdict(startupRatio <= 1.1, '<= 1.10'));
+  row('  process start to navigation start', spread(host.navigationStart),
+    spread(floor.navigationStart), times(host.navigationStart.median / floor.navigationStart.median), '-');
+  row('  entry document received', spread(host.document), spread(floor.document), '-', '-');
+  row('  script fetched and run', spread(host.contentLoaded), spread(floor.contentLoaded), '-', '-');
+  row('  first render painted', spread(host.firstPaint), spread(floor.firstPaint), '-', '-');
+
+  section('2. Serving (ns per request), serveAppRequest vs Brotli decoding alone');
+  for (const { key, serve, decode } of served) {
+    const ratio = serve.median / decode.median;
+    const goal = key.endsWith('.js') ? verdict(ratio <= 1.1, '<= 1.10') : '-';
+    row(key, spread(serve), spread(decode), times(ratio), goal);
+  }
+  row('scheme path, requests/s (icon vs floor script)', number(host.requestsPerSecond),
+    number(floor.requestsPerSecond), times(host.requestsPerSecond / floor.requestsPerSecond), '-');
+
+  section('3. Board at scale in Chromium (ms), 10,000-card project vs the demonstration project');
+  const { large, demo } = scale;
+  const toggleRatio = large.toggle.median / demo.toggle.median;
+  row('completion button to next paint', spread(large.toggle, 1), spread(demo.toggle, 1),
+    times(toggleRatio), verdict(toggleRatio <= 2, '<= 2'));
+  const perCard = ((large.open.median - demo.open.median) / (large.cards - demo.cards)) * 1000;
+  row('opening the project to first paint', spread(large.open), spread(demo.open, 1),
+    times(large.open.median / demo.open.median), `reported: ${number(perCard, 1)} µs per card`);
+  row('summary re-runs on renders keeping the projects', String(scale.summaryReruns), '-', '-',
+    verdict(scale.summaryReruns === 0, '0'));
+
+  section('4. Sizes and memory');
+  row('script module, Brotli 11', kB(size.script), '-', '-',
+    `${verdict(size.script <= 75_000, '<= 75 kB')}; goal 65 kB ${size.script <= 65_000 ? 'met' : 'MISSED'}`);
+  row('style sheet, Brotli 11', kB(size.style), '-', '-', verdict(size.style <= 5_000, '<= 5 kB'));
+  row('stripped host with its bundle (floor program)', kB(size.host), kB(size.floor), '-',
+    verdict(size.host <= 1_500_000, '<= 1.5 MB'));
+  row('resident memory, host process (MiB)', spread(host.programMiB, 1), spread(floor.programMiB, 1),
+    times(host.programMiB.median / floor.programMiB.median), '-');
+  row("resident memory, web view's processes (MiB)", spread(host.helpersMiB, 1),
+    spread(floor.helpersMiB, 1), times(host.helpersMiB.median / floor.helpersMiB.median), '-');
+
+  print();
+} finally {
+  rmSync(work, { recursive: true, force: true });
+}
