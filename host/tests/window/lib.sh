@@ -82,9 +82,16 @@ eventually() {
 # output, since fail would only end the subshell.
 
 # Prints the id of the host's visible window once it is mapped.
+# xdotool's --sync search dies with BadWindow when a window it is inspecting goes away
+# mid-search (GTK maps and drops short-lived windows at start), so it is retried.
 wait_for_window() {
-  timeout 60 xdotool search --sync --onlyvisible --name '^Orvalune$' | head -1
-  ((PIPESTATUS[0] == 0))
+  local deadline=$(($(date +%s) + 60)) id
+  while (($(date +%s) < deadline)); do
+    id=$(xdotool search --onlyvisible --name '^Orvalune$' 2>/dev/null | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.2
+  done
+  return 1
 }
 
 # Prints how many pixels of the window differ from the background colour.
