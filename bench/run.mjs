@@ -36,7 +36,7 @@ function run(command, args, env = {}) {
 // serveAppRequest beside Brotli decoding alone, per packed file (host/bench/serve_bench.cpp).
 async function serving() {
   const out = join(work, 'serve.json');
-  await run(join(build, 'orvalune-bench'), [
+  await run(join(build, 'bench', 'orvalune-bench'), [
     '--benchmark_repetitions=7',
     '--benchmark_display_aggregates_only=true',
     '--benchmark_min_time=0.2',
@@ -67,7 +67,12 @@ async function board() {
     ORVALUNE_SERVE: join(build, 'orvalune-serve'),
     ORVALUNE_SERVE_BOARD: join(build, 'bench', 'orvalune-serve-board'),
   });
-  return JSON.parse(readFileSync(out, 'utf8'));
+  const results = JSON.parse(readFileSync(out, 'utf8'));
+  for (const project of [results.demo, results.large]) {
+    project.open = summarise(project.open);
+    project.toggle = summarise(project.toggle);
+  }
+  return results;
 }
 
 // Brotli at quality 11 with the packer's window, as the executable carries each file.
@@ -109,8 +114,8 @@ const section = (title) => rows.push([title]);
 
 const number = (value, digits = 0) =>
   value.toLocaleString('en-US', { minimumFractionDigits: digits, maximumFractionDigits: digits });
-const spread = ({ median, min, max }, digits = 0, unit = '') =>
-  `${number(median, digits)}${unit} (${number(min, digits)}–${number(max, digits)})`;
+const spread = ({ median, min, max }, digits = 0) =>
+  `${number(median, digits)} (${number(min, digits)}–${number(max, digits)})`;
 const times = (value) => `${number(value, 2)}×`;
 const verdict = (met, goal) => `${goal} ${met ? 'met' : 'MISSED'}`;
 const kB = (bytes) => `${number(bytes / 1000, 1)} kB`;

@@ -2,7 +2,7 @@
 // completion button, and from opening a project, to the next painted frame. The shipped
 // front end (orvalune-serve) gives the demonstration project; the benchmark build
 // (orvalune-serve-board, bench/board/vite.config.ts) the project of 10,000 cards.
-// The figures go to the file named by ORVALUNE_BENCH_BOARD_OUT for scripts/bench.
+// Every run's time goes to the file named by ORVALUNE_BENCH_BOARD_OUT for bench/run.mjs.
 
 import { expect, test, type Page } from '@playwright/test';
 import { spawn, type ChildProcess } from 'node:child_process';
@@ -36,8 +36,8 @@ async function serve(binary: string): Promise<string> {
  */
 async function clickToNextPaint(page: Page, press: () => Promise<void>): Promise<number> {
   await page.evaluate(() => {
-    const timed = window as unknown as { orvaluePaint?: Promise<number> };
-    timed.orvaluePaint = new Promise((done) => {
+    const timed = window as unknown as { orvalunePaint?: Promise<number> };
+    timed.orvalunePaint = new Promise((done) => {
       addEventListener(
         'click',
         (event) => {
@@ -52,14 +52,7 @@ async function clickToNextPaint(page: Page, press: () => Promise<void>): Promise
     });
   });
   await press();
-  return page.evaluate(() => (window as unknown as { orvaluePaint: Promise<number> }).orvaluePaint);
-}
-
-function median(values: number[]): { median: number; min: number; max: number } {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = sorted.length >> 1;
-  const value = sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-  return { median: value, min: sorted[0], max: sorted.at(-1)! };
+  return page.evaluate(() => (window as unknown as { orvalunePaint: Promise<number> }).orvalunePaint);
 }
 
 const projectButton = (page: Page, title: string) =>
@@ -90,7 +83,7 @@ async function measureBoard(page: Page, address: string, title: string) {
     toggles.push(await clickToNextPaint(page, () => complete.click()));
     await expect(complete).not.toHaveAttribute('aria-pressed', pressed!);
   }
-  return { cards, open: median(opens), toggle: median(toggles) };
+  return { cards, open: opens, toggle: toggles };
 }
 
 test.afterAll(() => {
