@@ -4,7 +4,7 @@
 // (orvalune-serve-board, bench/board/vite.config.ts) the project of 10,000 cards.
 // Every run's time goes to the file named by ORVALUNE_BENCH_BOARD_OUT for bench/run.mjs.
 
-import { expect, test, type Page } from '@playwright/test';
+import { expect, test, type Browser, type Locator, type Page } from '@playwright/test';
 import { spawn, type ChildProcess } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { createInterface } from 'node:readline';
@@ -12,7 +12,7 @@ import { LARGE_PROJECT_CARDS, LARGE_PROJECT_TITLE } from './large-board.ts';
 
 const DEMO_PROJECT_TITLE = 'Produto';
 const OPEN_RUNS = 7;
-const TOGGLE_RUNS = 15;
+const TOGGLE_RUNS = 21;
 
 const servers: ChildProcess[] = [];
 const results: Record<string, unknown> = {};
@@ -30,11 +30,14 @@ async function serve(binary: string): Promise<string> {
 }
 
 /**
- * Runs `press` and resolves with the time from its click event to the next painted frame:
- * a message posted from the frame's animation callback is delivered once that frame has
- * been painted. The click's own timestamp leaves Playwright's checks before it out.
+ * Presses `target` and resolves with the time from its click event to the next painted
+ * frame: a message posted from the frame's animation callback is delivered once that
+ * frame has been painted. The pointer is brought over the target and its hover drawn
+ * first, as a user's pointer arrives before the press, so only the press is timed.
  */
-async function clickToNextPaint(page: Page, press: () => Promise<void>): Promise<number> {
+async function pressToNextPaint(page: Page, target: Locator): Promise<number> {
+  await target.hover();
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done))));
   await page.evaluate(() => {
     const timed = window as unknown as { orvalunePaint?: Promise<number> };
     timed.orvalunePaint = new Promise((done) => {
@@ -51,7 +54,8 @@ async function clickToNextPaint(page: Page, press: () => Promise<void>): Promise
       );
     });
   });
-  await press();
+  await page.mouse.down();
+  await page.mouse.up();
   return page.evaluate(() => (window as unknown as { orvalunePaint: Promise<number> }).orvalunePaint);
 }
 
@@ -60,30 +64,35 @@ const projectButton = (page: Page, title: string) =>
 const homeButton = (page: Page) => page.locator('aside.sidebar .nav-item').first();
 const heading = (page: Page) => page.locator('main h1');
 
-async function measureBoard(page: Page, address: string, title: string) {
-  await page.goto(address);
+interface Board {
+  page: Page;
+  title: string;
+  opens: number[];
+  toggles: number[];
+}
+
+async function openBoard(browser: Browser, binary: string, title: string): Promise<Board> {
+  const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+  await page.goto(await serve(binary));
   await expect(heading(page)).toHaveText('Seus projetos');
+  return { page, title, opens: [], toggles: [] };
+}
 
-  const opens: number[] = [];
-  for (let run = 0; run < OPEN_RUNS; run += 1) {
-    opens.push(await clickToNextPaint(page, () => projectButton(page, title).click()));
-    await expect(heading(page)).toHaveText(title);
-    if (run < OPEN_RUNS - 1) {
-      await homeButton(page).click();
-      await expect(heading(page)).toHaveText('Seus projetos');
-    }
-  }
-  const cards = await page.locator('article.card').count();
+async function openProject(board: Board, last: boolean) {
+  const { page, title } = board;
+  board.opens.push(await pressToNextPaint(page, projectButton(page, title)));
+  await expect(heading(page)).toHaveText(title);
+  if (last) return;
+  await homeButton(page).click();
+  await expect(heading(page)).toHaveText('Seus projetos');
+}
 
-  // The first card of the sprint column, done and undone in turn; it never moves.
-  const complete = page.locator('section.column[data-column-type="sprint"] .card-complete').first();
-  const toggles: number[] = [];
-  for (let run = 0; run < TOGGLE_RUNS; run += 1) {
-    const pressed = await complete.getAttribute('aria-pressed');
-    toggles.push(await clickToNextPaint(page, () => complete.click()));
-    await expect(complete).not.toHaveAttribute('aria-pressed', pressed!);
-  }
-  return { cards, open: opens, toggle: toggles };
+// The first card of the sprint column, done and undone in turn; it never moves.
+async function toggleCard(board: Board) {
+  const complete = board.page.locator('section.column[data-column-type="sprint"] .card-complete').first();
+  const pressed = await complete.getAttribute('aria-pressed');
+  board.toggles.push(await pressToNextPaint(board.page, complete));
+  await expect(complete).not.toHaveAttribute('aria-pressed', pressed!);
 }
 
 test.afterAll(() => {
@@ -92,18 +101,35 @@ test.afterAll(() => {
   if (out) writeFileSync(out, JSON.stringify(results, null, 2));
 });
 
-test('the demonstration project', async ({ page }) => {
-  const address = await serve(process.env.ORVALUNE_SERVE ?? 'build/host/orvalune-serve');
-  results.demo = await measureBoard(page, address, DEMO_PROJECT_TITLE);
-});
-
-test('the project of 10,000 cards among 100 projects', async ({ page }) => {
-  const address = await serve(
-    process.env.ORVALUNE_SERVE_BOARD ?? 'build/host/bench/orvalune-serve-board',
+// Both boards stay open side by side and take turns, so that a busy spell of the shared
+// machine falls on both rather than on whichever ran at the time.
+test('the project of 10,000 cards among 100 projects against the demonstration project', async ({
+  browser,
+}) => {
+  const demo = await openBoard(
+    browser,
+    process.env.ORVALUNE_SERVE ?? 'build/host/orvalune-serve',
+    DEMO_PROJECT_TITLE,
   );
-  const large = await measureBoard(page, address, LARGE_PROJECT_TITLE);
-  expect(large.cards).toBe(LARGE_PROJECT_CARDS);
-  results.large = large;
+  const large = await openBoard(
+    browser,
+    process.env.ORVALUNE_SERVE_BOARD ?? 'build/host/bench/orvalune-serve-board',
+    LARGE_PROJECT_TITLE,
+  );
+  const turns = (run: number) => (run % 2 ? [large, demo] : [demo, large]);
+
+  for (let run = 0; run < OPEN_RUNS; run += 1) {
+    for (const board of turns(run)) await openProject(board, run === OPEN_RUNS - 1);
+  }
+  const cards = (board: Board) => board.page.locator('article.card').count();
+  expect(await cards(large)).toBe(LARGE_PROJECT_CARDS);
+  for (let run = 0; run < TOGGLE_RUNS; run += 1) {
+    for (const board of turns(run)) await toggleCard(board);
+  }
+
+  for (const [name, board] of Object.entries({ demo, large })) {
+    results[name] = { cards: await cards(board), open: board.opens, toggle: board.toggles };
+  }
 });
 
 test("the dashboard's summaries stay as they are on renders that keep the projects", async ({
@@ -123,7 +149,7 @@ test("the dashboard's summaries stay as they are on renders that keep the projec
   await page.locator('aside.sidebar .sidebar-collapse').click();
   await page.locator('aside.sidebar .sidebar-bottom .nav-item').click();
   await page.getByRole('dialog').getByRole('button', { name: 'Fechar' }).click();
-  await page.locator('aside.sidebar .theme-switch, aside.sidebar [aria-label="Alternar tema"]').first().click();
+  await page.locator('aside.sidebar [aria-label="Alternar tema"]').click();
 
   const rerun = (await runs()) - before;
   results.summaryReruns = rerun;

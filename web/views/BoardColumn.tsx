@@ -24,7 +24,7 @@ const TYPE_GLYPHS: Partial<Record<ColumnType, GlyphName>> = {
  * cards then lays out and paints only the groups in view, so completing one card costs
  * about what it costs on a short column. Shorter columns hold their cards directly.
  */
-export const CARD_GROUP_SIZE = 100;
+export const CARD_GROUP_SIZE = 25;
 
 // Groups are keyed by position: a card added or removed before the last group moves the
 // cards after it to other groups, which React then draws anew. Cards are added at the end.
