@@ -36,8 +36,7 @@ class WebResourceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     responder_ = WebResourceResponder::create(
-        environment_.Get(),
-        {embeddedAssets(), hostConfig().contentSecurityPolicy, kOrigin});
+        environment_.Get(), {embeddedAssets(), hostConfig().contentSecurityPolicy, kOrigin});
     ASSERT_NE(responder_, nullptr);
   }
 
@@ -71,10 +70,8 @@ TEST_F(WebResourceTest, AnswersEachFileAndAMissingPathWithTheCoresAnswer) {
   ASSERT_FALSE(script.empty());
   ASSERT_FALSE(style.empty());
   const std::vector<FileCase> cases{
-      {"/index.html", "text/html", true},
-      {script, "text/javascript", false},
-      {style, "text/css", false},
-      {"/assets/orvalune-icon.svg", "image/svg+xml", false},
+      {"/index.html", "text/html", true},  {script, "text/javascript", false},
+      {style, "text/css", false},          {"/assets/orvalune-icon.svg", "image/svg+xml", false},
       {"/projects/42", "text/html", true},  // no such file: the entry document
   };
   const std::string entryDocument =
@@ -91,9 +88,8 @@ TEST_F(WebResourceTest, AnswersEachFileAndAMissingPathWithTheCoresAnswer) {
     EXPECT_EQ(args->response->reason, L"OK");
 
     // Every header, in the order the core gives them, one "Name: value" line each.
-    const HttpResponse core = serveAppRequest(
-        embeddedAssets(), hostConfig().contentSecurityPolicy, std::string(kOrigin) + file.path,
-        kOrigin);
+    const HttpResponse core = serveAppRequest(embeddedAssets(), hostConfig().contentSecurityPolicy,
+                                              std::string(kOrigin) + file.path, kOrigin);
     std::string expectedHeaders = "Access-Control-Allow-Origin: " + std::string(kOrigin) +
                                   "\r\nContent-Type: " + file.contentType + "\r\n";
     if (file.html) {
@@ -111,21 +107,21 @@ TEST_F(WebResourceTest, AnswersEachFileAndAMissingPathWithTheCoresAnswer) {
 
 TEST_F(WebResourceTest, AnswersATableWithoutTheEntryDocumentWithAnError) {
   const AssetTable empty{};
-  responder_ = WebResourceResponder::create(
-      environment_.Get(), {empty, hostConfig().contentSecurityPolicy, kOrigin});
+  responder_ = WebResourceResponder::create(environment_.Get(),
+                                            {empty, hostConfig().contentSecurityPolicy, kOrigin});
   const ComPtr<FakeEventArgs> args = answered(std::string(kOrigin) + "/index.html");
   ASSERT_NE(args->response, nullptr);
   EXPECT_EQ(args->response->status, 500);
   EXPECT_EQ(args->response->reason, L"Internal Server Error");
-  EXPECT_EQ(toUtf8(args->response->headers),
-            "Content-Type: text/plain\r\nAccess-Control-Allow-Origin: " + std::string(kOrigin) +
-                "\r\n");
+  EXPECT_EQ(
+      toUtf8(args->response->headers),
+      "Content-Type: text/plain\r\nAccess-Control-Allow-Origin: " + std::string(kOrigin) + "\r\n");
   EXPECT_EQ(args->response->body(), "asset not found: index.html");
 }
 
 TEST_F(WebResourceTest, LeavesOtherOriginsToTheWebView) {
   for (const std::string_view address : {
-           "https://orvalune.localhost/index.html",        // the secure form is another origin
+           "https://orvalune.localhost/index.html",         // the secure form is another origin
            "http://orvalune.localhost.example/index.html",  // a look-alike host
            "http://orvalune.localhost:8080/index.html",     // another port
            "http://orvalune.localhostx/",
@@ -141,10 +137,9 @@ TEST_F(WebResourceTest, LeavesOtherOriginsToTheWebView) {
 }
 
 TEST(OriginMatch, TakesTheOriginItselfWithAnyPathQueryOrFragment) {
-  for (const std::string_view address : {"http://orvalune.localhost", "http://orvalune.localhost/",
-                                         "http://orvalune.localhost?x=1",
-                                         "http://orvalune.localhost#top",
-                                         "http://orvalune.localhost/assets/a.js?v=2#x"}) {
+  for (const std::string_view address :
+       {"http://orvalune.localhost", "http://orvalune.localhost/", "http://orvalune.localhost?x=1",
+        "http://orvalune.localhost#top", "http://orvalune.localhost/assets/a.js?v=2#x"}) {
     EXPECT_TRUE(isOnOrigin(address, kOrigin)) << address;
   }
   EXPECT_FALSE(isOnOrigin("http://orvalune.localhos", kOrigin));

@@ -34,8 +34,7 @@ HRESULT FakeRequest::get_Uri(LPWSTR* uri) {
   return S_OK;
 }
 
-FakeResponse::FakeResponse(IStream* content, int status, std::wstring reason,
-                           std::wstring headers)
+FakeResponse::FakeResponse(IStream* content, int status, std::wstring reason, std::wstring headers)
     : ComObject(IID_ICoreWebView2WebResourceResponse),
       status(status),
       reason(std::move(reason)),

@@ -5,8 +5,8 @@
 // environment's response factory. Only what the web view layer calls has a body; the rest
 // answers E_NOTIMPL. Each records the thread it was called on.
 
-#include <windows.h>
 #include <WebView2.h>
+#include <windows.h>
 #include <wrl/client.h>
 
 #include <atomic>
@@ -119,9 +119,9 @@ class FakeEnvironment final : public ComObject<ICoreWebView2Environment> {
       HWND, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler*) override {
     return E_NOTIMPL;
   }
-  HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(
-      IStream* content, int statusCode, LPCWSTR reasonPhrase, LPCWSTR headers,
-      ICoreWebView2WebResourceResponse** response) override;
+  HRESULT STDMETHODCALLTYPE
+  CreateWebResourceResponse(IStream* content, int statusCode, LPCWSTR reasonPhrase, LPCWSTR headers,
+                            ICoreWebView2WebResourceResponse** response) override;
   HRESULT STDMETHODCALLTYPE get_BrowserVersionString(LPWSTR*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE add_NewBrowserVersionAvailable(
       ICoreWebView2NewBrowserVersionAvailableEventHandler*, EventRegistrationToken*) override {
