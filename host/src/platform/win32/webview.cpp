@@ -1,6 +1,7 @@
 #include "platform/win32/webview.h"
 
 #include <WebView2.h>
+#include <commctrl.h>
 #include <objbase.h>
 #include <wrl/client.h>
 
@@ -20,7 +21,9 @@ namespace orvalune::platform {
 
 using Microsoft::WRL::ComPtr;
 
-struct WebView::State {
+namespace {
+
+struct State {
   HWND window;
   const HostContext& context;
   const WindowSettings& settings;
@@ -43,8 +46,6 @@ struct WebView::State {
     }
   }
 };
-
-namespace {
 
 #ifdef ORVALUNE_DEV_SERVER
 constexpr BOOL kDevTools = TRUE;  // development builds only
@@ -110,7 +111,7 @@ HRESULT paintBackground(ICoreWebView2Controller* controller, Rgba colour) {
       COREWEBVIEW2_COLOR{colour.alpha, colour.red, colour.green, colour.blue});
 }
 
-HRESULT serveAppOrigin(WebView::State& state) {
+HRESULT serveAppOrigin(State& state) {
   state.responder = WebResourceResponder::create(
       state.environment.Get(),
       {state.context.assets, state.context.config.contentSecurityPolicy, state.context.origin});
@@ -131,7 +132,7 @@ HRESULT serveAppOrigin(WebView::State& state) {
       &token);
 }
 
-HRESULT watchProcesses(const std::weak_ptr<WebView::State>& weak, ICoreWebView2* webView) {
+HRESULT watchProcesses(const std::weak_ptr<State>& weak, ICoreWebView2* webView) {
   EventRegistrationToken token{};
   HRESULT result = webView->add_ProcessFailed(
       makeHandler<ICoreWebView2ProcessFailedEventHandler>(
@@ -160,7 +161,7 @@ HRESULT watchProcesses(const std::weak_ptr<WebView::State>& weak, ICoreWebView2*
       &token);
 }
 
-void fit(WebView::State& state) {
+void fit(State& state) {
   if (state.controller == nullptr) return;
   const bool minimised = IsIconic(state.window) != FALSE;
   state.controller->put_IsVisible(minimised ? FALSE : TRUE);
@@ -170,8 +171,7 @@ void fit(WebView::State& state) {
   state.controller->put_Bounds(client);
 }
 
-HRESULT controllerReady(const std::shared_ptr<WebView::State>& state,
-                        ICoreWebView2Controller* controller) {
+HRESULT controllerReady(const std::shared_ptr<State>& state, ICoreWebView2Controller* controller) {
   state->controller = controller;
   HRESULT result = controller->get_CoreWebView2(&state->webView);
   if (SUCCEEDED(result)) result = paintBackground(controller, state->settings.background);
@@ -184,10 +184,10 @@ HRESULT controllerReady(const std::shared_ptr<WebView::State>& state,
   return state->webView->Navigate(address.c_str());
 }
 
-HRESULT environmentReady(const std::shared_ptr<WebView::State>& state,
+HRESULT environmentReady(const std::shared_ptr<State>& state,
                          ICoreWebView2Environment* environment) {
   state->environment = environment;
-  const std::weak_ptr<WebView::State> weak = state;
+  const std::weak_ptr<State> weak = state;
   return environment->CreateCoreWebView2Controller(
       state->window, makeHandler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
                          IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
@@ -203,20 +203,50 @@ HRESULT environmentReady(const std::shared_ptr<WebView::State>& state,
                          .Get());
 }
 
-}  // namespace
-
-WebView::WebView(std::shared_ptr<State> state) : state_(std::move(state)) {}
-
-WebView::~WebView() {
-  // The browser processes end with the controller rather than outliving the window.
-  if (state_->controller != nullptr) state_->controller->Close();
-  state_->ended = true;
+void windowMoved(State& state) {
+  if (state.controller != nullptr) state.controller->NotifyParentWindowPositionChanged();
 }
 
-std::variant<std::unique_ptr<WebView>, ShellFailure> WebView::attach(HWND window,
-                                                                     const HostContext& context,
-                                                                     const WindowSettings& settings,
-                                                                     WebViewFailed failed) {
+// The window's messages pass here first for as long as the window lives: the web view
+// follows every resize, DPI change (the shell resizes the window for it) and
+// minimise/restore, and is closed with the window.
+LRESULT CALLBACK followWindowMessages(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                      UINT_PTR, DWORD_PTR data) {
+  auto* state = reinterpret_cast<std::shared_ptr<State>*>(data);
+  switch (message) {
+    case WM_SIZE:
+      fit(**state);
+      break;
+    case WM_MOVE:
+      windowMoved(**state);
+      break;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(window, followWindowMessages, 0);
+      (*state)->ended = true;
+      // The browser processes end with the controller rather than outliving the window.
+      if ((*state)->controller != nullptr) (*state)->controller->Close();
+      delete state;
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+bool followWindow(std::shared_ptr<State> state) {
+  const HWND window = state->window;
+  auto* held = new std::shared_ptr<State>(std::move(state));
+  if (SetWindowSubclass(window, followWindowMessages, 0, reinterpret_cast<DWORD_PTR>(held))) {
+    return true;
+  }
+  delete held;
+  return false;
+}
+
+}  // namespace
+
+std::optional<ShellFailure> attachWebView(HWND window, const HostContext& context,
+                                          const WindowSettings& settings, WebViewFailed failed) {
   // WebView2 needs a single-threaded apartment on the window's thread.
   const HRESULT apartment = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   if (FAILED(apartment)) return setupFailure("cannot prepare COM for the web view", apartment);
@@ -261,13 +291,11 @@ std::variant<std::unique_ptr<WebView>, ShellFailure> WebView::attach(HWND window
   if (state->early) return *state->early;
   if (isMissingRuntime(started)) return missingRuntime(window, started);
   if (FAILED(started)) return setupFailure("cannot create the web view's environment", started);
-  return std::unique_ptr<WebView>(new WebView(std::move(state)));
-}
-
-void WebView::fitToWindow() { fit(*state_); }
-
-void WebView::windowMoved() {
-  if (state_->controller != nullptr) state_->controller->NotifyParentWindowPositionChanged();
+  if (!followWindow(std::move(state))) {
+    return ShellFailure{ShellFailure::Stage::WindowSetup,
+                        "cannot follow the window's size: " + systemMessage(GetLastError())};
+  }
+  return std::nullopt;
 }
 
 }  // namespace orvalune::platform

@@ -1,0 +1,66 @@
+// dismiss-dialog.exe [seconds]: waits for a message box (a visible #32770 window) of
+// another program, prints its title and text as the user reads them, and presses its
+// button. Exit status 0 when it found one, 1 when none appeared in time (default 60 s).
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length,
+                      nullptr, nullptr);
+  return narrow;
+}
+
+BOOL CALLBACK findBox(HWND window, LPARAM found) {
+  wchar_t className[16] = {};
+  GetClassNameW(window, className, 16);
+  if (std::wstring(className) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+std::wstring textOf(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
+  const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
+  HWND box = nullptr;
+  while (box == nullptr && GetTickCount64() < deadline) {
+    EnumWindows(findBox, reinterpret_cast<LPARAM>(&box));
+    if (box == nullptr) Sleep(100);
+  }
+  if (box == nullptr) {
+    std::fprintf(stderr, "no message box appeared within %d s\n", seconds);
+    return 1;
+  }
+  // A message box keeps its text in a static control with the id 0xFFFF.
+  wchar_t text[4096] = {};
+  GetDlgItemTextW(box, 0xFFFF, text, 4096);
+  std::printf("title: %s\ntext: %s\n", utf8(textOf(box)).c_str(), utf8(text).c_str());
+  std::fflush(stdout);
+
+  // Pressed as the user would: the box's one button, OK.
+  const HWND ok = GetDlgItem(box, IDOK);
+  if (ok != nullptr) {
+    SendMessageW(ok, BM_CLICK, 0, 0);
+  } else {
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  }
+  return 0;
+}
