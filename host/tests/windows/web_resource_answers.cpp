@@ -10,7 +10,7 @@
 #include "answer_table.h"
 #include "config.h"
 #include "platform/platform.h"
-#include "platform/win32/utf16.h"
+#include "platform/win32/text.h"
 #include "platform/win32/web_resource.h"
 #include "support.h"
 #include "webview2_doubles.h"
@@ -49,7 +49,7 @@ int main() {
   }
   for (const std::string& path : testing::answerTablePaths(table)) {
     Microsoft::WRL::ComPtr<testing::FakeEventArgs> args =
-        new testing::FakeEventArgs(platform::toUtf16(origin + path));
+        new testing::FakeEventArgs(platform::widen(origin + path));
     const std::vector<Microsoft::WRL::ComPtr<testing::FakeEventArgs>> one{args};
     if (FAILED(responder->handle(args.Get())) || !testing::pumpUntilCompleted(one, 20000) ||
         args->response == nullptr) {
@@ -57,7 +57,7 @@ int main() {
       return 1;
     }
     testing::printAnswer(path, args->response->status,
-                         headerPairs(platform::toUtf8(args->response->headers)),
+                         headerPairs(platform::narrow(args->response->headers)),
                          testing::sha256Source(args->response->body()));
   }
   return 0;

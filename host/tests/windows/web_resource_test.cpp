@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "config.h"
-#include "platform/win32/utf16.h"
+#include "platform/win32/text.h"
 #include "serve.h"
 #include "webview2_doubles.h"
 
@@ -41,7 +41,7 @@ class WebResourceTest : public ::testing::Test {
   }
 
   ComPtr<FakeEventArgs> request(std::string_view address) {
-    ComPtr<FakeEventArgs> args = new FakeEventArgs(toUtf16(address));
+    ComPtr<FakeEventArgs> args = new FakeEventArgs(widen(address));
     EXPECT_EQ(responder_->handle(args.Get()), S_OK) << address;
     return args;
   }
@@ -97,7 +97,7 @@ TEST_F(WebResourceTest, AnswersEachFileAndAMissingPathWithTheCoresAnswer) {
       expectedHeaders += "Content-Security-Policy: " + core.headers[2].second + "\r\n";
       EXPECT_TRUE(core.headers[2].second.starts_with("default-src 'self'; script-src 'self' "));
     }
-    EXPECT_EQ(toUtf8(args->response->headers), expectedHeaders);
+    EXPECT_EQ(narrow(args->response->headers), expectedHeaders);
 
     const std::string body = args->response->body();
     EXPECT_EQ(body, core.body);
@@ -114,7 +114,7 @@ TEST_F(WebResourceTest, AnswersATableWithoutTheEntryDocumentWithAnError) {
   EXPECT_EQ(args->response->status, 500);
   EXPECT_EQ(args->response->reason, L"Internal Server Error");
   EXPECT_EQ(
-      toUtf8(args->response->headers),
+      narrow(args->response->headers),
       "Content-Type: text/plain\r\nAccess-Control-Allow-Origin: " + std::string(kOrigin) + "\r\n");
   EXPECT_EQ(args->response->body(), "asset not found: index.html");
 }

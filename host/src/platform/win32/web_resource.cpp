@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/win32/utf16.h"
+#include "platform/win32/text.h"
 #include "serve.h"
 
 namespace orvalune::platform {
@@ -47,7 +47,7 @@ std::wstring headerLines(const HttpResponse& response) {
     lines += value;
     lines += "\r\n";
   }
-  return toUtf16(lines);
+  return widen(lines);
 }
 
 }  // namespace
@@ -97,7 +97,7 @@ HRESULT WebResourceResponder::handle(ICoreWebView2WebResourceRequestedEventArgs*
   LPWSTR uri = nullptr;
   result = request->get_Uri(&uri);
   if (FAILED(result)) return result;
-  std::string address = toUtf8(uri);
+  std::string address = narrow(uri);
   CoTaskMemFree(uri);
   // The filter names the origin, but WebView2 matches it as a wildcard pattern; whatever
   // else reaches here goes on to the network untouched.

@@ -5,14 +5,14 @@
 #include <objbase.h>
 #include <wrl/client.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "platform/win32/com_handler.h"
-#include "platform/win32/system_message.h"
-#include "platform/win32/utf16.h"
+#include "platform/win32/text.h"
 #include "platform/win32/web_resource.h"
 #include "platform/win32/webview_loader.h"
 #include "start_address.h"
@@ -62,9 +62,15 @@ constexpr wchar_t kMissingRuntimeText[] =
 
 bool isMissingRuntime(HRESULT result) { return result == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND); }
 
-ShellFailure setupFailure(std::string what, HRESULT result) {
-  return {ShellFailure::Stage::WindowSetup,
-          what + ": " + systemMessage(static_cast<unsigned long>(result))};
+// The system's text with the code itself, which is what a report of the failure needs.
+std::string describeResult(HRESULT result) {
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%08lx", static_cast<unsigned long>(result));
+  return describeError(static_cast<DWORD>(result)) + " (" + code + ")";
+}
+
+ShellFailure setupFailure(const std::string& what, HRESULT result) {
+  return {ShellFailure::Stage::WindowSetup, what + ": " + describeResult(result)};
 }
 
 // Shown by the web view layer alone: every other failure ends the program with one line.
@@ -116,7 +122,7 @@ HRESULT serveAppOrigin(State& state) {
       state.environment.Get(),
       {state.context.assets, state.context.config.contentSecurityPolicy, state.context.origin});
   if (state.responder == nullptr) return HRESULT_FROM_WIN32(GetLastError());
-  const std::wstring filter = toUtf16(std::string(state.context.origin) + "/*");
+  const std::wstring filter = widen(std::string(state.context.origin) + "/*");
   HRESULT result = state.webView->AddWebResourceRequestedFilter(
       filter.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
   if (FAILED(result)) return result;
@@ -180,7 +186,7 @@ HRESULT controllerReady(const std::shared_ptr<State>& state, ICoreWebView2Contro
   if (SUCCEEDED(result)) result = watchProcesses(state, state->webView.Get());
   if (FAILED(result)) return result;
   fit(*state);
-  const std::wstring address = toUtf16(startAddress(state->context, state->settings));
+  const std::wstring address = widen(startAddress(state->context, state->settings));
   return state->webView->Navigate(address.c_str());
 }
 
@@ -293,7 +299,7 @@ std::optional<ShellFailure> attachWebView(HWND window, const HostContext& contex
   if (FAILED(started)) return setupFailure("cannot create the web view's environment", started);
   if (!followWindow(std::move(state))) {
     return ShellFailure{ShellFailure::Stage::WindowSetup,
-                        "cannot follow the window's size: " + systemMessage(GetLastError())};
+                        "cannot follow the window's size: " + describeError(GetLastError())};
   }
   return std::nullopt;
 }

@@ -3,8 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win32/system_message.h"
-#include "platform/win32/utf16.h"
+#include "platform/win32/text.h"
 
 namespace orvalune::platform {
 namespace {
@@ -32,12 +31,12 @@ std::variant<CreateEnvironmentFunction, std::string> loadWebView2Loader() {
   // call back into it.
   const HMODULE loader = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (loader == nullptr) {
-    return "cannot load " + toUtf8(path) + ": " + systemMessage(GetLastError());
+    return "cannot load " + narrow(path) + ": " + describeError(GetLastError());
   }
   const FARPROC create = GetProcAddress(loader, "CreateCoreWebView2EnvironmentWithOptions");
   if (create == nullptr) {
-    return toUtf8(path) +
-           " has no CreateCoreWebView2EnvironmentWithOptions: " + systemMessage(GetLastError());
+    return narrow(path) +
+           " has no CreateCoreWebView2EnvironmentWithOptions: " + describeError(GetLastError());
   }
   return reinterpret_cast<CreateEnvironmentFunction>(reinterpret_cast<void*>(create));
 }

@@ -1,0 +1,48 @@
+# The WebView2 layer's tests under wine: the request path against stand-ins for the
+# runtime, its answers against the Linux host's, and the missing-runtime dialog of the
+# shipped executable. Included by host/src/platform/win32/CMakeLists.txt.
+
+set(windows_tests "${host}/tests/windows")
+
+add_library(orvalune_webview2_doubles STATIC "${windows_tests}/webview2_doubles.cpp")
+target_include_directories(orvalune_webview2_doubles PUBLIC "${windows_tests}")
+target_link_libraries(orvalune_webview2_doubles PUBLIC orvalune_host orvalune_webview2_sdk
+  ole32 uuid PRIVATE orvalune_warnings)
+
+add_executable(web-resource-tests "${windows_tests}/web_resource_test.cpp")
+target_link_libraries(web-resource-tests PRIVATE orvalune_web_resource
+  orvalune_webview2_doubles GTest::gtest_main orvalune_warnings)
+
+# The same lines as orvalune-answers prints for the Linux host.
+add_executable(web-resource-answers "${windows_tests}/web_resource_answers.cpp"
+  "${host}/tests/sha256_windows.cpp")
+target_include_directories(web-resource-answers PRIVATE "${host}/tests")
+target_link_libraries(web-resource-answers PRIVATE orvalune_web_resource
+  orvalune_webview2_doubles bcrypt crypt32 orvalune_warnings)
+
+add_executable(dismiss-dialog "${windows_tests}/dismiss_dialog.cpp")
+target_link_libraries(dismiss-dialog PRIVATE orvalune_warnings)
+target_compile_definitions(dismiss-dialog PRIVATE UNICODE _UNICODE)
+
+set_target_properties(web-resource-tests web-resource-answers dismiss-dialog PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY "${ORVALUNE_HOST_BINARY_DIR}")
+
+set(wine_environment
+  "WINE_RUN=${windows_tests}/wine-run" "WINE_PREFIX=${CMAKE_BINARY_DIR}/wine")
+
+# One run of every case: under wine each process costs most of a second to start.
+add_test(NAME webview2.request_path COMMAND web-resource-tests --gtest_brief=1)
+
+# The Linux host's answers come from the native build that made the packer.
+if(ORVALUNE_PACKER)
+  cmake_path(GET ORVALUNE_PACKER PARENT_PATH native_host)
+  add_test(NAME webview2.linux_answers COMMAND bash "${windows_tests}/linux_answers_test.sh")
+  set_tests_properties(webview2.linux_answers PROPERTIES ENVIRONMENT
+    "${wine_environment};LINUX_ANSWERS=${native_host}/orvalune-answers;WINDOWS_ANSWERS=$<TARGET_FILE:web-resource-answers>")
+endif()
+
+add_test(NAME webview2.missing_runtime COMMAND bash "${windows_tests}/missing_runtime_test.sh")
+set_tests_properties(webview2.missing_runtime PROPERTIES
+  TIMEOUT 180
+  ENVIRONMENT
+  "${wine_environment};ORVALUNE_EXE=$<TARGET_FILE:orvalune>;DISMISS_DIALOG=$<TARGET_FILE:dismiss-dialog>")
