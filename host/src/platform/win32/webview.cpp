@@ -64,9 +64,11 @@ bool isMissingRuntime(HRESULT result) { return result == HRESULT_FROM_WIN32(ERRO
 
 // The system's text with the code itself, which is what a report of the failure needs.
 std::string describeResult(HRESULT result) {
+  std::string text = describeError(static_cast<DWORD>(result));
+  if (!text.empty() && text.back() == '.') text.pop_back();
   char code[16];
   std::snprintf(code, sizeof code, "0x%08lx", static_cast<unsigned long>(result));
-  return describeError(static_cast<DWORD>(result)) + " (" + code + ")";
+  return text + " (" + code + ")";
 }
 
 ShellFailure setupFailure(const std::string& what, HRESULT result) {
