@@ -42,18 +42,21 @@ test: build
 # The Windows x64 executable, cross-built with mingw-w64 into build-windows/host/orvalune.exe.
 # The asset table is packed by the packer of the Linux build (a cross-built one could not
 # run here), and Brotli is built for Windows from Debian's sources (scripts/windows-deps).
+# The configure step restores the WebView2 SDK with dotnet (cmake/webview2/); the Linux
+# build's orvalune-answers is what the Windows tests compare the web view's answers with.
 WINDOWS := build-windows
 windows: web
 	@scripts/bootstrap --windows
 	@[ -f $(BUILD)/CMakeCache.txt ] || cmake --preset release
-	cmake --build $(BUILD) --target orvalune-pack
+	cmake --build $(BUILD) --target orvalune-pack orvalune-answers
 	@scripts/windows-deps
 	@[ -f $(WINDOWS)/CMakeCache.txt ] || cmake --preset windows
 	cmake --build --preset windows
 
 # The Windows suites under wine: the serving core's tests, the platform services, the
-# window at two DPI settings, the start-up failure and the resources. The wine prefix in
-# build-windows/wine is created by the first run and reused.
+# window at two DPI settings, the start-up failure, the resources, and the WebView2 layer
+# (its request path, its answers against the Linux host's, the missing-runtime dialog).
+# The wine prefix in build-windows/wine is created by the first run and reused.
 test-windows: windows
 	ctest --preset windows
 

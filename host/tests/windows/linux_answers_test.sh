@@ -1,23 +1,19 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
 # The Windows web view layer gives the web view exactly the Linux host's answers: for every
 # file of the bundle, the root and a path that names no file, the same status, the same
 # headers in the same order (each naming its own platform's origin) and the same body bytes.
 #
 # Environment: LINUX_ANSWERS (orvalune-answers of the Linux build), WINDOWS_ANSWERS
-# (web-resource-answers.exe), WINE_RUN and WINE_PREFIX (wine-run and the build's prefix).
-set -euo pipefail
-
-test_name=$(basename "$0" .sh)
-fail() {
-  echo "FAIL $test_name: $*"
-  exit 1
-}
+# (web-resource-answers.exe), WINE_RUN and WINEPREFIX (wine-run and the build's prefix).
+# shellcheck source=../window/lib.sh
+. "$(dirname "$0")/../window/lib.sh"
 
 readonly linux_origin='orvalune://localhost' windows_origin='http://orvalune.localhost'
 [ -x "$LINUX_ANSWERS" ] || fail "no $LINUX_ANSWERS: build the Linux host first (make build)"
 
 linux=$("$LINUX_ANSWERS" "$linux_origin")
-windows=$("$WINE_RUN" "$WINE_PREFIX" "$WINDOWS_ANSWERS" </dev/null | tr -d '\r')
+windows=$("$WINE_RUN" "$WINEPREFIX" "$WINDOWS_ANSWERS" </dev/null | tr -d '\r')
 [ -n "$windows" ] || fail "web-resource-answers.exe printed nothing"
 grep -qF "Access-Control-Allow-Origin: $windows_origin" <<<"$windows" ||
   fail "the Windows answers do not name $windows_origin"
@@ -43,4 +39,4 @@ while IFS=$'\t' read -r -a fields; do
   done
   echo "${fields[0]} | ${fields[1]} | $type | $policy | $digest"
 done <<<"$windows"
-echo "PASS $test_name: $(wc -l <<<"$windows") paths answered alike on Linux and Windows"
+pass "$(wc -l <<<"$windows") paths answered alike on Linux and Windows"

@@ -23,7 +23,6 @@ set_tests_properties(windows.platform PROPERTIES FIXTURES_REQUIRED wine)
 set(environment
   "WINE_RUN=${windows_tests}/wine-run"
   "WINEPREFIX=${CMAKE_BINARY_DIR}/wine"
-  "ORVALUNE=$<TARGET_FILE:${executable}>"
   "ORVALUNE_WINDOW_ONLY=$<TARGET_FILE:orvalune-window>"
   "WINDOW_PROBE=$<TARGET_FILE:window_probe>"
   "RESOURCES_PROBE=$<TARGET_FILE:resources_probe>"
@@ -33,8 +32,15 @@ set(environment
   "VERSION=${PROJECT_VERSION}"
   "ICON=${ORVALUNE_ICON}"
 )
+# The shipped executable exists only where the WebView2 SDK could be had; without it, its
+# tests are left out and the WebView2 suites say so in one line.
+set(window_tests window-96 window-120)
+if(TARGET ${executable})
+  list(APPEND environment "ORVALUNE=$<TARGET_FILE:${executable}>")
+  list(APPEND window_tests failures resources)
+endif()
 # The tests share the prefix, whose registry holds the DPI, so they run one at a time.
-foreach(test IN ITEMS window-96 window-120 failures resources)
+foreach(test IN ITEMS ${window_tests})
   string(REGEX REPLACE "-.*" "" script "${test}")
   string(REGEX MATCH "[0-9]+$" dpi "${test}")
   add_test(NAME windows.${test} COMMAND bash "${windows_tests}/${script}_test.sh" ${dpi})

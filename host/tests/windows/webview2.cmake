@@ -2,7 +2,6 @@
 # runtime, its answers against the Linux host's, and the missing-runtime dialog of the
 # shipped executable. Included by host/src/platform/win32/CMakeLists.txt.
 
-set(windows_tests "${host}/tests/windows")
 
 add_library(orvalune_webview2_doubles STATIC "${windows_tests}/webview2_doubles.cpp")
 target_include_directories(orvalune_webview2_doubles PUBLIC "${windows_tests}")
@@ -28,21 +27,29 @@ set_target_properties(web-resource-tests web-resource-answers dismiss-dialog PRO
   RUNTIME_OUTPUT_DIRECTORY "${ORVALUNE_HOST_BINARY_DIR}")
 
 set(wine_environment
-  "WINE_RUN=${windows_tests}/wine-run" "WINE_PREFIX=${CMAKE_BINARY_DIR}/wine")
+  "WINE_RUN=${windows_tests}/wine-run" "WINEPREFIX=${CMAKE_BINARY_DIR}/wine")
 
 # One run of every case: under wine each process costs most of a second to start.
 add_test(NAME webview2.request_path COMMAND web-resource-tests --gtest_brief=1)
+set_tests_properties(webview2.request_path PROPERTIES LABELS windows FIXTURES_REQUIRED wine)
 
 # The Linux host's answers come from the native build that made the packer.
 if(ORVALUNE_PACKER)
   cmake_path(GET ORVALUNE_PACKER PARENT_PATH native_host)
   add_test(NAME webview2.linux_answers COMMAND bash "${windows_tests}/linux_answers_test.sh")
-  set_tests_properties(webview2.linux_answers PROPERTIES ENVIRONMENT
+  set_tests_properties(webview2.linux_answers PROPERTIES
+    LABELS windows
+    FIXTURES_REQUIRED wine
+    ENVIRONMENT
     "${wine_environment};LINUX_ANSWERS=${native_host}/orvalune-answers;WINDOWS_ANSWERS=$<TARGET_FILE:web-resource-answers>")
 endif()
 
 add_test(NAME webview2.missing_runtime COMMAND bash "${windows_tests}/missing_runtime_test.sh")
+# A window test: it takes its turn with the others, which change the prefix's DPI.
 set_tests_properties(webview2.missing_runtime PROPERTIES
+  LABELS windows
   TIMEOUT 180
+  FIXTURES_REQUIRED wine
+  RESOURCE_LOCK wine-prefix
   ENVIRONMENT
-  "${wine_environment};ORVALUNE_EXE=$<TARGET_FILE:orvalune>;DISMISS_DIALOG=$<TARGET_FILE:dismiss-dialog>")
+  "${wine_environment};ORVALUNE=$<TARGET_FILE:${executable}>;DISMISS_DIALOG=$<TARGET_FILE:dismiss-dialog>")
