@@ -27,7 +27,12 @@ inline void printAnswer(std::string_view path, int status,
                         const std::vector<std::pair<std::string, std::string>>& headers,
                         std::string_view bodyDigest) {
   std::string line = std::string(path) + "\t" + std::to_string(status);
-  for (const auto& [name, value] : headers) line += "\t" + name + ": " + value;
+  for (const auto& [name, value] : headers) {
+    line += '\t';
+    line += name;
+    line += ": ";
+    line += value;
+  }
   line += "\tbody " + std::string(bodyDigest) + "\n";
   std::fputs(line.c_str(), stdout);
 }
