@@ -1,14 +1,24 @@
 # Installation (`cmake --install`) and the Debian package (`make package`, CPack) of the
-# desktop executable. Included by the top-level CMakeLists.txt after the host, so the
-# package metadata below reaches CPack. Only the executable and the files a desktop needs
+# desktop executable, or in the Windows build its installers (windows/). Included by the
+# top-level CMakeLists.txt after the host, so the package metadata below reaches CPack. Only the executable and the files a desktop needs
 # to show it are installed: orvalune-serve, the tests and the benchmarks never are.
 
 if(NOT TARGET orvalune)
   return()
 endif()
 
-include(GNUInstallDirs)
 include("${CMAKE_CURRENT_LIST_DIR}/licence.cmake")
+if(WIN32)
+  include("${CMAKE_CURRENT_LIST_DIR}/windows/installers.cmake")
+  add_test(NAME windows.installers COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/../tests/windows/installers_test.sh")
+  set_tests_properties(windows.installers PROPERTIES
+    LABELS windows
+    TIMEOUT 300
+    ENVIRONMENT "${ORVALUNE_INSTALLERS_TEST_ENVIRONMENT}")
+  return()
+endif()
+
+include(GNUInstallDirs)
 
 # The desktop entry and the icons are named by the identifier, the application id that
 # the freedesktop conventions (and Wayland compositors) match a window against.
