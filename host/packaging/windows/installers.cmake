@@ -14,8 +14,8 @@ set(ORVALUNE_WINDOWS_FILES
   "$<TARGET_FILE_NAME:orvalune>|$<TARGET_FILE:orvalune>"
   "LICENSE.txt|${ORVALUNE_WINDOWS_LICENCE}"
 )
-if(ORVALUNE_WEBVIEW2_LOADER)
-  list(APPEND ORVALUNE_WINDOWS_FILES "WebView2Loader.dll|${ORVALUNE_WEBVIEW2_LOADER}")
+if(WEBVIEW2_LOADER_DLL)
+  list(APPEND ORVALUNE_WINDOWS_FILES "WebView2Loader.dll|${WEBVIEW2_LOADER_DLL}")
 endif()
 
 # Windows Installer compares versions as major.minor.build with 255, 255 and 65535 as the
@@ -114,7 +114,7 @@ file(GENERATE OUTPUT "${generated}/installer.nsi" INPUT "${generated}/installer.
 
 find_program(ORVALUNE_WIXL wixl)
 find_program(ORVALUNE_MAKENSIS makensis)
-set(installer_inputs orvalune "${ORVALUNE_WINDOWS_LICENCE}" "${ORVALUNE_ICON}" ${ORVALUNE_WEBVIEW2_LOADER})
+set(installer_inputs orvalune "${ORVALUNE_WINDOWS_LICENCE}" "${ORVALUNE_ICON}" ${WEBVIEW2_LOADER_DLL})
 add_custom_command(
   OUTPUT "${stage}/stamp"
   ${stage_commands}

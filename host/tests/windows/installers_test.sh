@@ -163,7 +163,6 @@ msi_size=$(stat -c %s "$MSI")
 
 # --- The NSIS installer -----------------------------------------------------------------
 
-snapshot "$work/before-nsis"
 wine "$SETUP" /S </dev/null >/dev/null 2>&1 || fail "$(basename "$SETUP") /S ended with an error"
 check_installed_files NSIS uninstall.exe
 check_shortcut NSIS
@@ -196,7 +195,7 @@ done
 pending || fail "NSIS: the uninstaller did not finish in 30 s"
 wine wineboot --restart </dev/null >/dev/null 2>&1
 snapshot "$work/nsis-removed"
-left=$(leftovers "$work/before-nsis" "$work/nsis-removed")
+left=$(leftovers "$work/msi-removed" "$work/nsis-removed")
 [ -z "$left" ] || fail "NSIS: the uninstall left behind:"$'\n'"$left"
 
 pass "MSI ($msi_size bytes) and NSIS installer ($(stat -c %s "$SETUP") bytes) installed ${#files[@]} files, a shortcut and an entry, and left nothing after uninstalling; an older MSI was replaced and could not come back ($((SECONDS - started)) s)"
