@@ -3,20 +3,29 @@
 # install for the current user alone, under %LOCALAPPDATA%\Programs\<product>, so neither
 # asks for elevation. Included by packaging.cmake in the Windows build, after the licence.
 
-# Everything installed beside the executable, as "<installed name>|<source>", the
-# executable first: the MSI's components, the NSIS installer's File and Delete lines and
-# the test's expected files are all made from this list, so a file added here (a DLL the
-# executable loads, say) reaches all three.
+# The licence with Windows line ends: Notepad before Windows 10 shows bare line feeds as
+# one line.
 set(ORVALUNE_WINDOWS_LICENCE "${CMAKE_CURRENT_BINARY_DIR}/generated/LICENSE.txt")
-# With Windows line ends: Notepad before Windows 10 shows bare line feeds as one line.
 configure_file("${ORVALUNE_LICENSE_FILE}" "${ORVALUNE_WINDOWS_LICENCE}" @ONLY NEWLINE_STYLE CRLF)
+
+# Everything installed, as "<installed name>|<source>", the executable first: the MSI's
+# components, the NSIS installer's File and Delete lines and the test's expected files are
+# all made from this list, so a file added to it reaches all three.
 set(ORVALUNE_WINDOWS_FILES
   "$<TARGET_FILE_NAME:orvalune>|$<TARGET_FILE:orvalune>"
   "LICENSE.txt|${ORVALUNE_WINDOWS_LICENCE}"
 )
-if(WEBVIEW2_LOADER_DLL)
-  list(APPEND ORVALUNE_WINDOWS_FILES "WebView2Loader.dll|${WEBVIEW2_LOADER_DLL}")
+# What the executable needs beside it (the WebView2 loader, when the build ships one) the
+# platform's CMakeLists.txt names on the target, where it knows it:
+#   set_property(TARGET orvalune APPEND PROPERTY ORVALUNE_BESIDE_EXECUTABLE <file>)
+get_target_property(beside orvalune ORVALUNE_BESIDE_EXECUTABLE)
+if(NOT beside)
+  set(beside "")
 endif()
+foreach(file IN LISTS beside)
+  cmake_path(GET file FILENAME name)
+  list(APPEND ORVALUNE_WINDOWS_FILES "${name}|${file}")
+endforeach()
 
 # Windows Installer compares versions as major.minor.build with 255, 255 and 65535 as the
 # largest fields; a larger one would make every upgrade decision wrong without a word.
@@ -114,7 +123,7 @@ file(GENERATE OUTPUT "${generated}/installer.nsi" INPUT "${generated}/installer.
 
 find_program(ORVALUNE_WIXL wixl)
 find_program(ORVALUNE_MAKENSIS makensis)
-set(installer_inputs orvalune "${ORVALUNE_WINDOWS_LICENCE}" "${ORVALUNE_ICON}" ${WEBVIEW2_LOADER_DLL})
+set(installer_inputs orvalune "${ORVALUNE_WINDOWS_LICENCE}" "${ORVALUNE_ICON}" ${beside})
 add_custom_command(
   OUTPUT "${stage}/stamp"
   ${stage_commands}
@@ -176,6 +185,7 @@ set(ORVALUNE_INSTALLERS_TEST_ENVIRONMENT
   "IDENTIFIER=${ORVALUNE_IDENTIFIER}"
   "VERSION=${PROJECT_VERSION}"
 )
+unset(beside)
 unset(files)
 unset(generated)
 unset(stage)
