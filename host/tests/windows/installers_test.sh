@@ -42,8 +42,8 @@ fi
 wine cmd /c exit </dev/null >/dev/null 2>&1
 
 drive="$WINEPREFIX/drive_c"
-user=$(wine cmd /c 'echo %USERNAME%' </dev/null 2>/dev/null | tr -d '\r')
-home="$drive/users/$user"
+home="$drive/users/$(id -un)"
+[ -d "$home" ] || fail "the prefix has no profile folder $home"
 install_dir="$home/AppData/Local/Programs/$PRODUCT_NAME"
 shortcut="$home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/$PRODUCT_NAME.lnk"
 IFS=, read -r -a files <<<"$INSTALLED_FILES"
