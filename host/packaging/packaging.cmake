@@ -1,14 +1,15 @@
 # Installation (`cmake --install`) and the Debian package (`make package`, CPack) of the
 # desktop executable, or in the Windows build its installers (windows/). Included by the
-# top-level CMakeLists.txt after the host, so the package metadata below reaches CPack. Only the executable and the files a desktop needs
-# to show it are installed: orvalune-serve, the tests and the benchmarks never are.
+# top-level CMakeLists.txt after the host, so the package metadata below reaches CPack.
+# Only the executable and the files a desktop needs to show it are installed:
+# orvalune-serve, the tests and the benchmarks never are.
 
-# The Debian package is Linux's; Windows has its installers.
-if(NOT TARGET orvalune OR WIN32)
+if(NOT TARGET orvalune)
   return()
 endif()
 
 include("${CMAKE_CURRENT_LIST_DIR}/licence.cmake")
+# The Debian package is Linux's; Windows has its installers.
 if(WIN32)
   include("${CMAKE_CURRENT_LIST_DIR}/windows/installers.cmake")
   add_test(NAME windows.installers COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/../tests/windows/installers_test.sh")
