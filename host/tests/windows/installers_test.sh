@@ -8,7 +8,7 @@
 # Environment, from the build's configuration: MSI, SETUP, WXS (the MSI's source, to make
 # an older version of it), WIXL, STAGE (the installed files under their installed names),
 # ICON, INSTALLED_FILES (the installed names, comma-separated), PRODUCT_NAME, IDENTIFIER, VERSION;
-# WINE_TEMPLATE, a prefix to copy instead of making one.
+# WINE_TEMPLATE, the build's prefix, copied rather than made anew when it is ready.
 set -euo pipefail
 
 fail() {
@@ -17,9 +17,15 @@ fail() {
 }
 pass() { echo "PASS installers_test: $*"; }
 
-for tool in wine wineserver; do
-  command -v "$tool" >/dev/null || fail "$tool is missing: apt-get install wine64 (scripts/bootstrap installs it)"
+for tool in wine wineserver msiinfo; do
+  command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/bootstrap (Debian's wine64 and msitools)"
 done
+# The 64-bit loader itself: Debian's wine script warns about a missing wine32 each time.
+wine() {
+  if [ -x /usr/lib/wine/wine64 ]; then /usr/lib/wine/wine64 "$@"; else command wine "$@"; fi
+}
+# Silent installs need no display, and none is shown.
+unset DISPLAY WAYLAND_DISPLAY
 [ -f "$MSI" ] || fail "no MSI at $MSI: build it with make windows-package"
 [ -f "$SETUP" ] || fail "no NSIS installer at $SETUP: build it with make windows-package"
 
@@ -65,15 +71,19 @@ snapshot() {
 }
 
 # What an uninstall changed: each difference, "+" for what it left and "-" for what it
-# removed that was there before. Allowed: Windows Installer's own record keys (Products,
-# UpgradeCodes...), which it makes on first use and keeps empty, and the empty folder the
-# NSIS uninstaller ran its copy from in the temporary folder, which NSIS leaves by design.
+# removed that was there before. Allowed: Windows Installer's own folders and record keys
+# (Products, UpgradeCodes...), which it makes on first use and keeps, empty, as every
+# Windows has them; the user's list of uninstall entries, shared by every per-user
+# program, left empty; and the empty folder the NSIS uninstaller ran its copy from in the
+# temporary folder, which NSIS leaves by design.
 leftovers() {
   local before=$1 after=$2
   diff "$before.files" "$after.files" | sed -n 's/^> /+ /p; s/^< /- /p' |
+    grep -vE '^\+ \./(windows/Installer|users/[^/]+/AppData/Roaming/Microsoft/Installer)$' |
     grep -vE '^\+ \./users/[^/]+/(AppData/Local/)?Temp/~nsu[^/]*\.tmp$' || true
   diff <(flattened "$before.registry") <(flattened "$after.registry") | sed -n 's/^> /+ /p; s/^< /- /p' |
-    grep -vE '^\+ \[HKEY_(CURRENT_USER\\Software\\Microsoft|LOCAL_MACHINE\\Software\\Classes)\\Installer(\\[^\\]*)?\]$' || true
+    grep -vE '^\+ \[HKEY_(CURRENT_USER\\Software\\Microsoft|LOCAL_MACHINE\\Software\\Classes)\\Installer(\\[^\\]*)?\]$' |
+    grep -vxF '+ [HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall]' || true
 }
 # One line a key and one a value, each value with its key, so a difference says where;
 # without wine's own settings, which wine itself changes as it runs.
