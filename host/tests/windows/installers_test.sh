@@ -52,6 +52,8 @@ home="$drive/users/$(id -un)"
 [ -d "$home" ] || fail "the prefix has no profile folder $home"
 install_dir="$home/AppData/Local/Programs/$PRODUCT_NAME"
 shortcut="$home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/$PRODUCT_NAME.lnk"
+# A path on drive C: as the test reads it.
+unix_path() { local path=${1#[Cc]:\\}; printf '%s/%s' "$drive" "${path//\\//}"; }
 IFS=, read -r -a files <<<"$INSTALLED_FILES"
 executable=${files[0]}
 
@@ -156,7 +158,7 @@ entry=$(msi_entry "$code")
 cached_icon=$(wine reg query 'HKCU\Software\Microsoft\Installer\Products' /s /v ProductIcon </dev/null 2>/dev/null |
   tr -d '\r' | sed -n 's/^ *ProductIcon *REG_SZ *//p' | head -n 1)
 [ -n "$cached_icon" ] || fail "MSI: the product has no icon"
-cmp -s "$ICON" "$(wine winepath -u "$cached_icon" 2>/dev/null)" ||
+cmp -s "$ICON" "$(unix_path "$cached_icon")" ||
   fail "MSI: the product's icon $cached_icon is not the product's icon"
 
 status=0
@@ -184,7 +186,7 @@ done <<EOF
 DisplayName $PRODUCT_NAME
 DisplayVersion $VERSION
 EOF
-windows_dir=$(wine winepath -w "$install_dir" 2>/dev/null | tr -d '\r')
+windows_dir="C:\\users\\$(id -un)\\AppData\\Local\\Programs\\$PRODUCT_NAME"
 [ "$(entry_value DisplayIcon "$entry")" = "$windows_dir\\$executable,0" ] ||
   fail "NSIS: the entry's icon is $(entry_value DisplayIcon "$entry"), not the executable's"
 
