@@ -23,9 +23,8 @@ struct ThreadJob {
 // only an aid for debuggers.
 void nameCurrentThread(const std::wstring& name) {
   using SetDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
-  static const auto setDescription = reinterpret_cast<SetDescription>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"),
-                                             "SetThreadDescription")));
+  static const auto setDescription = reinterpret_cast<SetDescription>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetThreadDescription")));
   if (setDescription) setDescription(GetCurrentThread(), name.c_str());
 }
 
@@ -47,8 +46,8 @@ std::string_view appOrigin() { return "http://orvalune.localhost"; }
 std::optional<std::string> runOnNewThread(std::string_view name, std::size_t stackSize,
                                           const std::function<void()>& job) {
   ThreadJob thread{widen(name), job};
-  HANDLE handle = CreateThread(nullptr, stackSize, runJob, &thread,
-                               STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  HANDLE handle =
+      CreateThread(nullptr, stackSize, runJob, &thread, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
   if (!handle) return describeError(GetLastError());
   WaitForSingleObject(handle, INFINITE);
   CloseHandle(handle);

@@ -32,6 +32,8 @@ struct Window {
   DWORD style;
   DWORD extendedStyle;
   int& openWindows;  // the loop ends when the last one closes
+  HICON bigIcon = nullptr;
+  HICON smallIcon = nullptr;
 };
 
 int scaled(int logical, UINT dpi) { return MulDiv(logical, static_cast<int>(dpi), kLogicalDpi); }
@@ -41,6 +43,33 @@ SIZE outerSize(const Window& window, LogicalSize inner, UINT dpi) {
   RECT rect{0, 0, scaled(inner.width, dpi), scaled(inner.height, dpi)};
   AdjustWindowRectExForDpi(&rect, window.style, FALSE, window.extendedStyle, dpi);
   return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+HICON loadIcon(int width, int height) {
+  return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kIconGroup),
+                                       IMAGE_ICON, width, height, LR_DEFAULTCOLOR));
+}
+
+// The title bar's and the taskbar's icons, each picked by Windows from the icon group's
+// images for the window's DPI, so they stay sharp on every monitor.
+void setIcons(HWND handle, Window& window) {
+  const UINT dpi = GetDpiForWindow(handle);
+  HICON big =
+      loadIcon(GetSystemMetricsForDpi(SM_CXICON, dpi), GetSystemMetricsForDpi(SM_CYICON, dpi));
+  HICON small =
+      loadIcon(GetSystemMetricsForDpi(SM_CXSMICON, dpi), GetSystemMetricsForDpi(SM_CYSMICON, dpi));
+  if (!big || !small) {
+    // The class's icons, loaded at start, stay in place.
+    if (big) DestroyIcon(big);
+    if (small) DestroyIcon(small);
+    return;
+  }
+  SendMessageW(handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+  SendMessageW(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+  if (window.bigIcon) DestroyIcon(window.bigIcon);
+  if (window.smallIcon) DestroyIcon(window.smallIcon);
+  window.bigIcon = big;
+  window.smallIcon = small;
 }
 
 // Apps follow the system's setting "AppsUseLightTheme"; light when it was never set.
@@ -84,7 +113,7 @@ LRESULT CALLBACK windowProcedure(HWND handle, UINT message, WPARAM wParam, LPARA
     const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
   }
-  const auto* window = reinterpret_cast<const Window*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
+  auto* window = reinterpret_cast<Window*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
   switch (message) {
     case WM_GETMINMAXINFO:
       if (window) {
@@ -103,9 +132,9 @@ LRESULT CALLBACK windowProcedure(HWND handle, UINT message, WPARAM wParam, LPARA
       // Windows suggests the rectangle that keeps the window's logical size on the new
       // monitor; the minimum follows through WM_GETMINMAXINFO, which reads the new DPI.
       const auto& suggested = *reinterpret_cast<const RECT*>(lParam);
-      SetWindowPos(handle, nullptr, suggested.left, suggested.top,
-                   suggested.right - suggested.left, suggested.bottom - suggested.top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(handle, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      if (window) setIcons(handle, *window);
       return 0;
     }
     case WM_SETTINGCHANGE:
@@ -114,7 +143,11 @@ LRESULT CALLBACK windowProcedure(HWND handle, UINT message, WPARAM wParam, LPARA
       }
       break;
     case WM_DESTROY:
-      if (window && --window->openWindows == 0) PostQuitMessage(0);
+      if (!window) break;
+      if (window->bigIcon) DestroyIcon(window->bigIcon);
+      if (window->smallIcon) DestroyIcon(window->smallIcon);
+      window->bigIcon = window->smallIcon = nullptr;
+      if (--window->openWindows == 0) PostQuitMessage(0);
       return 0;
     default:
       break;
@@ -143,7 +176,8 @@ DWORD extendedStyleFor(const WindowSettings& settings) {
 
 std::optional<ShellFailure> registerClass(HINSTANCE instance, const std::wstring& className,
                                           const WindowSettings& settings) {
-  // Both sizes from the one icon group, each picked by Windows from the group's images.
+  // Both sizes from the one icon group, each picked by Windows from the group's images;
+  // each window replaces them with those for its own DPI.
   const auto icon = [instance](int width, int height) {
     return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconGroup), IMAGE_ICON, width,
                                          height, LR_DEFAULTCOLOR | LR_SHARED));
@@ -158,7 +192,8 @@ std::optional<ShellFailure> registerClass(HINSTANCE instance, const std::wstring
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   // Seen until the page paints: the window never flashes white.
   const Rgba& background = settings.background;
-  windowClass.hbrBackground = CreateSolidBrush(RGB(background.red, background.green, background.blue));
+  windowClass.hbrBackground =
+      CreateSolidBrush(RGB(background.red, background.green, background.blue));
   windowClass.lpszClassName = className.c_str();
   if (!windowClass.hIcon || !windowClass.hIconSm) {
     return ShellFailure{ShellFailure::Stage::WindowSetup,
@@ -176,9 +211,9 @@ std::optional<ShellFailure> openWindow(HINSTANCE instance, const std::wstring& c
   const WindowSettings& settings = window.settings;
   const UINT systemDpi = GetDpiForSystem();
   const SIZE size = outerSize(window, settings.innerSize, systemDpi);
-  HWND handle = CreateWindowExW(window.extendedStyle, className.c_str(),
-                                widen(settings.title).c_str(), window.style, CW_USEDEFAULT,
-                                CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr, instance, &window);
+  HWND handle = CreateWindowExW(
+      window.extendedStyle, className.c_str(), widen(settings.title).c_str(), window.style,
+      CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr, instance, &window);
   if (!handle) {
     return ShellFailure{ShellFailure::Stage::WindowSetup,
                         "cannot create the window \"" + std::string(settings.label) +
@@ -186,6 +221,7 @@ std::optional<ShellFailure> openWindow(HINSTANCE instance, const std::wstring& c
   }
   // The window may have opened on a monitor whose DPI differs from the system's.
   place(handle, window);
+  setIcons(handle, window);
   followSystemTheme(handle);
   if (settings.contentProtected) SetWindowDisplayAffinity(handle, WDA_MONITOR);
   if (settings.alwaysOnBottom) {
