@@ -40,6 +40,7 @@ trap cleanup EXIT
 
 started=$SECONDS
 if [ -n "${WINE_TEMPLATE:-}" ] && [ -f "$WINE_TEMPLATE/system.reg" ]; then
+  # A copy is a prefix of its own, with its own wineserver.
   cp -a "$WINE_TEMPLATE" "$WINEPREFIX"
 else
   wine wineboot --init </dev/null >/dev/null 2>&1 || fail "wineboot could not make a prefix"
