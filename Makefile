@@ -4,7 +4,7 @@ BUILD := build
 WEB_SOURCES := $(shell find web -type f -not -name '*.test.*') package-lock.json vite.config.ts tsconfig.json
 
 .PHONY: run build test test-sanitize fuzz bench bootstrap web host clean lint dev test-dev package \
-	windows test-windows
+	windows test-windows windows-package
 
 run: build
 	@scripts/run-window
@@ -54,11 +54,15 @@ windows: web
 	cmake --build --preset windows
 
 # The Windows suites under wine: the serving core's tests, the platform services, the
-# window at two DPI settings, the start-up failure, the resources, and the WebView2 layer
-# (its request path, its answers against the Linux host's, the missing-runtime dialog).
-# The wine prefix in build-windows/wine is created by the first run and reused.
-test-windows: windows
+# window at two DPI settings, the start-up failure, the resources, the WebView2 layer (its
+# request path, its answers against the Linux host's, the missing-runtime dialog) and the
+# installers. The wine prefix in build-windows/wine is created by the first run and reused.
+test-windows: windows-package
 	ctest --preset windows
+
+# The Windows installers of that executable, an MSI and an NSIS installer, in build-windows/.
+windows-package: windows
+	cmake --build $(WINDOWS) --target windows-package
 
 # The serving core's tests under AddressSanitizer with UndefinedBehaviorSanitizer and
 # under ThreadSanitizer, and a few seconds of each fuzz target: clang builds of the core

@@ -1,10 +1,25 @@
 # Installation (`cmake --install`) and the Debian package (`make package`, CPack) of the
-# desktop executable. Included by the top-level CMakeLists.txt after the host, so the
-# package metadata below reaches CPack. Only the executable and the files a desktop needs
-# to show it are installed: orvalune-serve, the tests and the benchmarks never are.
+# desktop executable, or in the Windows build its installers (windows/). Included by the
+# top-level CMakeLists.txt after the host, so the package metadata below reaches CPack.
+# Only the executable and the files a desktop needs to show it are installed:
+# orvalune-serve, the tests and the benchmarks never are.
 
+if(NOT TARGET orvalune)
+  return()
+endif()
+
+include("${CMAKE_CURRENT_LIST_DIR}/licence.cmake")
 # The Debian package is Linux's; Windows has its installers.
-if(NOT TARGET orvalune OR WIN32)
+if(WIN32)
+  include("${CMAKE_CURRENT_LIST_DIR}/windows/installers.cmake")
+  add_test(NAME windows.installers COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/../tests/windows/installers_test.sh")
+  # It installs into a copy of the build's prefix, so it may run beside the tests that
+  # share the prefix itself.
+  set_tests_properties(windows.installers PROPERTIES
+    LABELS windows
+    TIMEOUT 300
+    FIXTURES_REQUIRED wine
+    ENVIRONMENT "${ORVALUNE_INSTALLERS_TEST_ENVIRONMENT};WINE_TEMPLATE=${CMAKE_BINARY_DIR}/wine")
   return()
 endif()
 
@@ -31,8 +46,14 @@ foreach(icon IN ITEMS "32x32:32x32" "128x128:128x128" "128x128@2x:256x256")
     RENAME "${ORVALUNE_IDENTIFIER}.png")
 endforeach()
 
+# Debian package names are lower case, and the copyright file must sit in the folder named
+# after the package, whatever the case of the project's name.
+string(TOLOWER "${PROJECT_NAME}" ORVALUNE_DEBIAN_PACKAGE)
+install(FILES "${ORVALUNE_DEBIAN_COPYRIGHT}" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/${ORVALUNE_DEBIAN_PACKAGE}")
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME "${PROJECT_NAME}")
+set(CPACK_DEBIAN_PACKAGE_NAME "${ORVALUNE_DEBIAN_PACKAGE}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_VENDOR "${ORVALUNE_PRODUCT_NAME}")
@@ -50,5 +71,5 @@ add_test(NAME package.install COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/../tests/p
 set_tests_properties(package.install PROPERTIES
   LABELS package
   TIMEOUT 300
-  ENVIRONMENT "BUILD_DIR=${CMAKE_BINARY_DIR};EXECUTABLE=${ORVALUNE_EXECUTABLE};PRODUCT_NAME=${ORVALUNE_PRODUCT_NAME};IDENTIFIER=${ORVALUNE_IDENTIFIER};VERSION=${PROJECT_VERSION};DESCRIPTION=${PROJECT_DESCRIPTION}"
+  ENVIRONMENT "BUILD_DIR=${CMAKE_BINARY_DIR};EXECUTABLE=${ORVALUNE_EXECUTABLE};PRODUCT_NAME=${ORVALUNE_PRODUCT_NAME};IDENTIFIER=${ORVALUNE_IDENTIFIER};VERSION=${PROJECT_VERSION};DESCRIPTION=${PROJECT_DESCRIPTION};PACKAGE_NAME=${ORVALUNE_DEBIAN_PACKAGE};LICENSE_FILE=${ORVALUNE_LICENSE_FILE}"
 )

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# `cmake --install` into a private prefix puts exactly the executable, its desktop entry
-# and the hicolor icons there; the installed executable opens a window the desktop matches
-# to that entry; and the Debian package holds the same files and depends on the libraries
-# the executable links.
+# `cmake --install` into a private prefix puts exactly the executable, its desktop entry,
+# the hicolor icons and the copyright file there; the installed executable opens a window
+# the desktop matches to that entry; and the Debian package holds the same files and
+# depends on the libraries the executable links.
 #
 # Environment: BUILD_DIR, and from the build's configuration EXECUTABLE, PRODUCT_NAME,
-# IDENTIFIER, VERSION and DESCRIPTION.
+# IDENTIFIER, VERSION, DESCRIPTION, PACKAGE_NAME (the Debian package's) and LICENSE_FILE.
 . "$(dirname "$0")/../window/lib.sh"
 
 prefix="$work/prefix"
@@ -13,8 +13,9 @@ cmake --install "$BUILD_DIR" --prefix "$prefix" >"$work/install.out" 2>"$work/in
   fail "cmake --install failed: $(cat "$work/install.err")"
 
 entry="share/applications/$IDENTIFIER.desktop"
+copyright="share/doc/$PACKAGE_NAME/copyright"
 icon_sizes=(32x32 128x128 256x256)
-expected=("bin/$EXECUTABLE" "$entry")
+expected=("bin/$EXECUTABLE" "$entry" "$copyright")
 for size in "${icon_sizes[@]}"; do expected+=("share/icons/hicolor/$size/apps/$IDENTIFIER.png"); done
 
 installed=$(cd "$prefix" && find . -not -type d | sed 's|^\./||' | sort)
@@ -42,6 +43,30 @@ Icon $IDENTIFIER
 X-AppVersion $VERSION
 EOF
 
+# The copyright file in Debian's machine-readable format, whose licence text, read back as
+# that format defines it, is the repository's LICENSE word for word.
+copyright_field() { sed -n "s/^$1: //p" "$prefix/$copyright"; }
+holder=$(sed -n 's/^Copyright (c) //p' "$LICENSE_FILE")
+while read -r name value; do
+  [ "$(copyright_field "$name")" = "$value" ] ||
+    fail "$copyright: $name: $(copyright_field "$name"), expected $value"
+done <<EOF
+Format https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name $PRODUCT_NAME
+Files *
+Copyright $holder
+License Expat
+EOF
+terms=$(awk 'seen && (started || NF) { started = 1; print } /^Copyright \(c\) / { seen = 1 }' "$LICENSE_FILE")
+quoted=$(sed -n '/^License: /,$p' "$prefix/$copyright" | tail -n +2)
+# Each line indented by one space; an empty one written as " ." (a blank line would end
+# the paragraph for a parser).
+grep -qvE '^ (\.|.*[^[:space:]].*)$' <<<"$quoted" &&
+  fail "$copyright: a line of the licence text is not one space and text, or \" .\""
+unquoted=$(sed 's/^ //; s/^\.$//' <<<"$quoted")
+[ "$unquoted" = "$terms" ] ||
+  fail "$copyright does not quote LICENSE:$(diff <(echo "$terms") <(echo "$unquoted") | sed 's/^/ /')"
+
 # The installed copy runs, and its window carries the entry's name as its class.
 start_display
 start_host "$prefix/bin/$EXECUTABLE" installed
@@ -57,6 +82,7 @@ package=$(find "$work/package" -maxdepth 1 -name '*.deb')
 
 info=$(dpkg-deb --info "$package")
 field() { sed -n "s/^ $1: //p" <<<"$info"; }
+[ "$(field Package)" = "$PACKAGE_NAME" ] || fail "package name $(field Package), expected $PACKAGE_NAME"
 [ "$(field Version)" = "$VERSION" ] || fail "package version $(field Version), expected $VERSION"
 [ "$(field Description)" = "$DESCRIPTION" ] || fail "package description: $(field Description)"
 depends=$(field Depends)

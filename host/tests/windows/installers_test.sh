@@ -1,0 +1,214 @@
+#!/usr/bin/env bash
+# The MSI and the NSIS installer, each installed silently under wine into a wine prefix of
+# the test's own: the files, the Start-menu shortcut and the entry in the installed
+# programs are there with the product's name, version and icon; an older MSI is replaced
+# by the newer one and cannot replace it back; and uninstalling leaves the prefix's files
+# and registry as they were before.
+#
+# Environment, from the build's configuration: MSI, SETUP, WXS (the MSI's source, to make
+# an older version of it), WIXL, STAGE (the installed files under their installed names),
+# ICON, INSTALLED_FILES (the installed names, comma-separated), PRODUCT_NAME, IDENTIFIER, VERSION;
+# WINE_TEMPLATE, the build's prefix, copied rather than made anew when it is ready.
+set -euo pipefail
+
+fail() {
+  echo "FAIL installers_test: $*" >&2
+  exit 1
+}
+pass() { echo "PASS installers_test: $*"; }
+
+for tool in wine wineserver msiinfo; do
+  command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/bootstrap (Debian's wine64 and msitools)"
+done
+# The 64-bit loader itself: Debian's wine script warns about a missing wine32 each time.
+wine() {
+  if [ -x /usr/lib/wine/wine64 ]; then /usr/lib/wine/wine64 "$@"; else command wine "$@"; fi
+}
+# Silent installs need no display, and none is shown.
+unset DISPLAY WAYLAND_DISPLAY
+[ -f "$MSI" ] || fail "no MSI at $MSI: build it with make windows-package"
+[ -f "$SETUP" ] || fail "no NSIS installer at $SETUP: build it with make windows-package"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/orvalune-installers.XXXXXX")
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
+cleanup() {
+  # Only this prefix's server: other tests run wine in prefixes of their own.
+  if [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+started=$SECONDS
+if [ -n "${WINE_TEMPLATE:-}" ] && [ -f "$WINE_TEMPLATE/system.reg" ]; then
+  # A copy is a prefix of its own, with its own wineserver.
+  cp -a "$WINE_TEMPLATE" "$WINEPREFIX"
+else
+  wine wineboot --init </dev/null >/dev/null 2>&1 || fail "wineboot could not make a prefix"
+fi
+# With wine's services holding CTest's pipes, CTest would wait for them after the test.
+wine cmd /c exit </dev/null >/dev/null 2>&1
+
+drive="$WINEPREFIX/drive_c"
+home="$drive/users/$(id -un)"
+[ -d "$home" ] || fail "the prefix has no profile folder $home"
+install_dir="$home/AppData/Local/Programs/$PRODUCT_NAME"
+shortcut="$home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/$PRODUCT_NAME.lnk"
+# A path on drive C: as the test reads it.
+unix_path() { local path=${1#[Cc]:\\}; printf '%s/%s' "$drive" "${path//\\//}"; }
+IFS=, read -r -a files <<<"$INSTALLED_FILES"
+executable=${files[0]}
+
+# --- What the prefix holds --------------------------------------------------------------
+
+# Every file and folder of drive C:, and the registry where installers write: the user's
+# software, the machine's uninstall entries and Windows Installer's records.
+snapshot() {
+  (cd "$drive" && find . | LC_ALL=C sort) >"$1.files"
+  local key
+  : >"$1.registry"
+  for key in 'HKCU\Software' 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' \
+    'HKLM\Software\Classes\Installer'; do
+    wine reg export "$key" "$work/export.reg" /y </dev/null >/dev/null 2>&1 || continue
+    iconv -f UTF-16 -t UTF-8 "$work/export.reg" | tr -d '\r' | sed '1d; /^$/d' >>"$1.registry"
+  done
+}
+
+# What an uninstall changed: each difference, "+" for what it left and "-" for what it
+# removed that was there before. Allowed: Windows Installer's own folders and record keys
+# (Products, UpgradeCodes...), which it makes on first use and keeps, empty, as every
+# Windows has them; the user's list of uninstall entries, shared by every per-user
+# program, left empty; and the empty folder the NSIS uninstaller ran its copy from in the
+# temporary folder, which NSIS leaves by design.
+leftovers() {
+  local before=$1 after=$2
+  diff "$before.files" "$after.files" | sed -n 's/^> /+ /p; s/^< /- /p' |
+    grep -vE '^\+ \./(windows/Installer|users/[^/]+/AppData/Roaming/Microsoft/Installer)$' |
+    grep -vE '^\+ \./users/[^/]+/(AppData/Local/)?Temp/~nsu[^/]*\.tmp$' || true
+  diff <(flattened "$before.registry") <(flattened "$after.registry") | sed -n 's/^> /+ /p; s/^< /- /p' |
+    grep -vE '^\+ \[HKEY_(CURRENT_USER\\Software\\Microsoft|LOCAL_MACHINE\\Software\\Classes)\\Installer(\\[^\\]*)?\]$' |
+    grep -vxF '+ [HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall]' || true
+}
+# One line a key and one a value, each value with its key, so a difference says where;
+# without wine's own settings, which wine itself changes as it runs.
+flattened() {
+  awk '/^\[/ { key = $0; wine = index(key, "[HKEY_CURRENT_USER\\Software\\Wine") == 1 }
+       wine { next } /^\[/ { print; next } { print key " " $0 }' "$1"
+}
+
+uninstall_entry() { # hive, key name → the entry's values, one "name type value" a line
+  wine reg query "$1\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$2" </dev/null 2>/dev/null |
+    tr -d '\r' | sed -n 's/^    //p'
+}
+entry_value() { sed -n "s/^$1 *REG_[A-Z_]* *//p" <<<"$2"; }
+
+# Names of the files in the install folder, and that each is the staged file.
+check_installed_files() { # installer, extra installed names...
+  local installer=$1
+  shift
+  local expected installed name
+  expected=$(printf '%s\n' "${files[@]}" "$@" | LC_ALL=C sort)
+  installed=$(cd "$install_dir" 2>/dev/null && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+  [ "$installed" = "$expected" ] ||
+    fail "$installer: the install folder holds$(diff <(echo "$expected") <(echo "$installed") | sed 's/^/ /')"
+  for name in "${files[@]}"; do
+    cmp -s "$STAGE/files/$name" "$install_dir/$name" || fail "$installer: $name is not the built file"
+  done
+}
+
+# A shell link names its target's path; the test reads it from the file's bytes.
+check_shortcut() {
+  [ -f "$shortcut" ] || fail "$1: no Start-menu shortcut $shortcut"
+  grep -aqF "Programs\\$PRODUCT_NAME\\$executable" "$shortcut" ||
+    LC_ALL=C grep -aqF "$(printf '%s' "Programs\\$PRODUCT_NAME\\$executable" | sed 's/./&\x00/g')" "$shortcut" ||
+    fail "$1: the shortcut does not point at $executable"
+}
+
+snapshot "$work/clean"
+
+# --- The MSI ----------------------------------------------------------------------------
+
+msi_property() { msiinfo export "$1" Property | tr -d '\r' | awk -F'\t' -v name="$2" '$1 == name { print $2 }'; }
+msi_entry() { # product code → the entry, wherever this wine puts a per-user product's
+  local entry
+  entry=$(uninstall_entry HKCU "$1")
+  [ -n "$entry" ] || entry=$(uninstall_entry HKLM "$1")
+  printf '%s' "$entry"
+}
+
+# An older version of the same package, from the same source.
+older="$work/older.msi"
+(cd "$STAGE" && "$WIXL" --arch x64 -D ProductVersion=0.0.1 -D ReplacesBelow=0.0.2 -o "$older" "$WXS") \
+  >"$work/wixl.out" 2>&1 || fail "wixl could not make the older MSI: $(cat "$work/wixl.out")"
+wine msiexec /i "$older" /qn </dev/null >/dev/null 2>&1 || fail "the older MSI did not install"
+older_code=$(msi_property "$older" ProductCode)
+[ "$(entry_value DisplayVersion "$(msi_entry "$older_code")")" = 0.0.1 ] ||
+  fail "the older MSI made no entry with version 0.0.1"
+
+status=0
+wine msiexec /i "$MSI" /qn </dev/null >/dev/null 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "msiexec /i $(basename "$MSI") ended with status $status"
+code=$(msi_property "$MSI" ProductCode)
+check_installed_files MSI
+check_shortcut MSI
+entry=$(msi_entry "$code")
+[ -n "$entry" ] || fail "MSI: no uninstall entry for $code"
+[ "$(entry_value DisplayName "$entry")" = "$PRODUCT_NAME" ] || fail "MSI: entry's name: $(entry_value DisplayName "$entry")"
+[ "$(entry_value DisplayVersion "$entry")" = "$VERSION" ] || fail "MSI: entry's version: $(entry_value DisplayVersion "$entry")"
+[ -z "$(msi_entry "$older_code")" ] || fail "MSI: the older version's entry is still there beside the new one"
+# The icon of the installed programs: Windows Installer keeps the package's copy of it.
+cached_icon=$(wine reg query 'HKCU\Software\Microsoft\Installer\Products' /s /v ProductIcon </dev/null 2>/dev/null |
+  tr -d '\r' | sed -n 's/^ *ProductIcon *REG_SZ *//p' | head -n 1)
+[ -n "$cached_icon" ] || fail "MSI: the product has no icon"
+cmp -s "$ICON" "$(unix_path "$cached_icon")" ||
+  fail "MSI: the product's icon $cached_icon is not the product's icon"
+
+status=0
+wine msiexec /i "$older" /qn </dev/null >/dev/null 2>&1 || status=$?
+[ "$status" -ne 0 ] || fail "MSI: the older version installed over the newer one"
+[ "$(entry_value DisplayVersion "$(msi_entry "$code")")" = "$VERSION" ] || fail "MSI: a refused downgrade changed the entry"
+check_installed_files MSI
+
+wine msiexec /x "$MSI" /qn </dev/null >/dev/null 2>&1 || fail "msiexec /x ended with an error"
+snapshot "$work/msi-removed"
+left=$(leftovers "$work/clean" "$work/msi-removed")
+[ -z "$left" ] || fail "MSI: the uninstall left behind:"$'\n'"$left"
+msi_size=$(stat -c %s "$MSI")
+
+# --- The NSIS installer -----------------------------------------------------------------
+
+wine "$SETUP" /S </dev/null >/dev/null 2>&1 || fail "$(basename "$SETUP") /S ended with an error"
+check_installed_files NSIS uninstall.exe
+check_shortcut NSIS
+entry=$(uninstall_entry HKCU "$IDENTIFIER")
+[ -n "$entry" ] || fail "NSIS: no uninstall entry $IDENTIFIER for the user"
+while read -r name value; do
+  [ "$(entry_value "$name" "$entry")" = "$value" ] || fail "NSIS: entry's $name: $(entry_value "$name" "$entry"), expected $value"
+done <<EOF
+DisplayName $PRODUCT_NAME
+DisplayVersion $VERSION
+EOF
+windows_dir="C:\\users\\$(id -un)\\AppData\\Local\\Programs\\$PRODUCT_NAME"
+[ "$(entry_value DisplayIcon "$entry")" = "$windows_dir\\$executable,0" ] ||
+  fail "NSIS: the entry's icon is $(entry_value DisplayIcon "$entry"), not the executable's"
+
+# As the installed programs would: the entry's own quiet command. The uninstaller copies
+# itself to the temporary folder, returns at once, and the copy, once done, leaves itself
+# to be deleted at the next start of Windows; the test waits for that, then restarts.
+quiet=$(entry_value QuietUninstallString "$entry")
+[[ $quiet == "\"$windows_dir\\uninstall.exe\" /S" ]] || fail "NSIS: the quiet uninstall command is $quiet"
+wine "$windows_dir\\uninstall.exe" /S </dev/null >/dev/null 2>&1 || fail "the NSIS uninstaller ended with an error"
+pending() {
+  wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations \
+    </dev/null 2>/dev/null | grep -q 'Un\.exe'
+}
+for _ in $(seq 150); do
+  if [ ! -e "$install_dir" ] && pending; then break; fi
+  sleep 0.2
+done
+pending || fail "NSIS: the uninstaller did not finish in 30 s"
+wine wineboot --restart </dev/null >/dev/null 2>&1
+snapshot "$work/nsis-removed"
+left=$(leftovers "$work/msi-removed" "$work/nsis-removed")
+[ -z "$left" ] || fail "NSIS: the uninstall left behind:"$'\n'"$left"
+
+pass "MSI ($msi_size bytes) and NSIS installer ($(stat -c %s "$SETUP") bytes) installed ${#files[@]} files, a shortcut and an entry, and left nothing after uninstalling; an older MSI was replaced and could not come back ($((SECONDS - started)) s)"
