@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Requests of the web view reach the serving core through the application's scheme: a
 # path the bundle does not hold is answered with the entry document and its policy
-# header, the engine enforces that policy, the linked files keep their types, and a
-# top-level address that matches no file still shows the front end.
+# header, the engine enforces that policy, the linked files keep their types and the style
+# sheet applies, and a top-level address that matches no file still shows the page.
 . "$(dirname "$0")/lib.sh"
 
 start_display
@@ -15,6 +15,6 @@ render='for (let i = 0; i < 100 && !document.getElementById("root").childElement
   await new Promise((done) => setTimeout(done, 50));
 return document.getElementById("root").childElementCount;'
 children=$(run_probe unknown-page "$render" orvalune://localhost/missing) || fail "$children"
-((children > 0)) || fail "orvalune://localhost/missing: the front end rendered nothing into #root"
+((children > 0)) || fail "orvalune://localhost/missing: the page's script rendered nothing into #root"
 
-pass "a missing path is answered with the entry document and its enforced policy; the front end renders at an unknown top-level address"
+pass "a missing path is answered with the entry document and its enforced policy; the page renders at an unknown top-level address"
