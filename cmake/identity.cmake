@@ -57,3 +57,6 @@ _identity_cpp_string(ORVALUNE_EXECUTABLE_NAME_CPP "${ORVALUNE_EXECUTABLE_NAME}")
 _identity_cpp_string(ORVALUNE_WINDOW_TITLE_CPP "${ORVALUNE_WINDOW_TITLE}")
 _identity_cpp_string(ORVALUNE_VERSION_CPP "${PROJECT_VERSION}")
 _identity_cpp_string(ORVALUNE_DESCRIPTION_CPP "${PROJECT_DESCRIPTION}")
+set(ORVALUNE_IDENTITY_INCLUDE_DIR "${CMAKE_BINARY_DIR}/generated/identity")
+configure_file("${CMAKE_CURRENT_LIST_DIR}/../host/src/identity.h.in"
+  "${ORVALUNE_IDENTITY_INCLUDE_DIR}/identity.h" @ONLY)
