@@ -16,11 +16,13 @@ namespace {
 
 using orvalune::AssetEntry;
 
+constexpr std::string_view kOrigin = "orvalune://localhost";
+
 void serveOne(benchmark::State& state, const std::string& url) {
   const auto& table = orvalune::embeddedAssets();
   const auto policy = orvalune::hostConfig().contentSecurityPolicy;
   for (auto _ : state) {
-    auto response = orvalune::serveAppRequest(table, policy, url);
+    auto response = orvalune::serveAppRequest(table, policy, url, kOrigin);
     benchmark::DoNotOptimize(response);
   }
 }
@@ -39,7 +41,7 @@ void decodeOnly(benchmark::State& state, const AssetEntry& entry) {
 void registerBenchmarks() {
   for (const auto& entry : orvalune::embeddedAssets().entries) {
     const std::string key(entry.key);
-    const std::string url = std::string(orvalune::kAppOrigin) + key;
+    const std::string url = std::string(kOrigin) + key;
     benchmark::RegisterBenchmark(("serve " + key).c_str(), serveOne, url);
     benchmark::RegisterBenchmark(("decode " + key).c_str(), decodeOnly, std::cref(entry));
   }

@@ -26,6 +26,8 @@ using fuzz::require;
 using Header = std::pair<std::string, std::string>;
 using namespace std::string_view_literals;
 
+// The origin the corpus spells its addresses with.
+constexpr std::string_view kOrigin = "orvalune://localhost";
 constexpr std::string_view kEntryKey = "/index.html";
 
 // The names a path spells once its escapes are decoded: "/" and "\" both separate,
@@ -90,8 +92,8 @@ struct Bundle {
   // that file, whatever separators, dots and escapes spell them.
   const PackedFile* fileNamedBy(std::string_view url) const {
     url = url.substr(0, url.find_first_of("?#"));
-    if (!url.starts_with(kAppOrigin)) return nullptr;
-    url.remove_prefix(kAppOrigin.size());
+    if (!url.starts_with(kOrigin)) return nullptr;
+    url.remove_prefix(kOrigin.size());
     if (!url.empty() && url.front() != '/') return nullptr;
     const auto found = std::ranges::find(files, namesIn(url), &PackedFile::names);
     return found == files.end() ? nullptr : &*found;
@@ -118,7 +120,7 @@ void checkFileAnswer(const HttpResponse& response, const PackedFile& expected,
                      std::string_view url) {
   require(response.status == 200, "status 200 for a file", url);
   require(response.headers.size() >= 2 &&
-              response.headers[0] == Header("Access-Control-Allow-Origin", kAppOrigin) &&
+              response.headers[0] == Header("Access-Control-Allow-Origin", kOrigin) &&
               response.headers[1].first == "Content-Type",
           "the origin header, then the type", url);
 
@@ -138,7 +140,7 @@ void checkNotFoundAnswer(const HttpResponse& response, std::string_view url) {
   require(response.status == 500, "status 500 when nothing is found", url);
   require(response.headers ==
               decltype(response.headers){{"Content-Type", "text/plain"},
-                                         {"Access-Control-Allow-Origin", std::string(kAppOrigin)}},
+                                         {"Access-Control-Allow-Origin", std::string(kOrigin)}},
           "the not-found answer's headers", url);
   require(response.body.starts_with(kPrefix) &&
               fuzz::isValidUtf8(std::string_view(response.body).substr(kPrefix.size())),
@@ -154,10 +156,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto policyText = hostConfig().contentSecurityPolicy;
   const auto* named = bundle().fileNamedBy(url);
 
-  checkFileAnswer(serveAppRequest(embeddedAssets(), policyText, url),
+  checkFileAnswer(serveAppRequest(embeddedAssets(), policyText, url, kOrigin),
                   named ? *named : *bundle().entryDocument, url);
 
-  const auto withoutEntry = serveAppRequest(bundle().withoutEntryDocument, policyText, url);
+  const auto withoutEntry =
+      serveAppRequest(bundle().withoutEntryDocument, policyText, url, kOrigin);
   if (named && named != bundle().entryDocument) {
     checkFileAnswer(withoutEntry, *named, url);
   } else {

@@ -10,6 +10,7 @@ namespace orvalune {
 struct HostContext {
   const HostConfig& config;
   const AssetTable& assets;
+  std::string_view origin;  // the application origin of the platform the host runs on
 };
 
 // Runs the desktop host until its window closes and ends the process: with the event

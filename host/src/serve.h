@@ -10,8 +10,6 @@
 
 namespace orvalune {
 
-inline constexpr std::string_view kAppOrigin = "orvalune://localhost";
-
 struct AssetResponse {
   std::string body;  // decompressed bytes
   std::string contentType;
@@ -29,9 +27,9 @@ struct HttpResponse {
 // Answers any request of the web view for the application origin; never fails: a
 // path that matches nothing gets the entry document. `origin` is what precedes the
 // path in `url` (and what the CORS header names); an address outside it is answered
-// as the root.
+// as the root. Each platform has its own origin, so the caller always names it.
 HttpResponse serveAppRequest(const AssetTable& table, std::string_view policyText,
-                             std::string_view url, std::string_view origin = kAppOrigin);
+                             std::string_view url, std::string_view origin);
 
 // The path of a request as the look-up reads it: one trailing "/" and one leading "/"
 // dropped, percent-escapes decoded as UTF-8, and the empty path read as "index.html".

@@ -63,7 +63,8 @@ const Bundle& bundle() {
 }
 
 HttpResponse serveUrl(std::string_view url) {
-  return serveAppRequest(embeddedAssets(), hostConfig().contentSecurityPolicy, url);
+  return serveAppRequest(embeddedAssets(), hostConfig().contentSecurityPolicy, url,
+                         "orvalune://localhost");
 }
 
 std::string withNames(std::string text) {

@@ -16,6 +16,7 @@ using testing::FixtureFiles;
 using testing::FixtureTable;
 using Headers = decltype(HttpResponse::headers);
 
+constexpr std::string_view kOrigin = "orvalune://localhost";
 constexpr std::string_view kPolicy = "default-src 'self'; script-src 'self'";
 constexpr CspDigest kScriptDigest{DigestKind::Script, "'sha256-A'"};
 constexpr std::string_view kEntryDocument = "<!doctype html><title>entry</title>";
@@ -23,7 +24,8 @@ constexpr std::string_view kAboutPage = "<!doctype html><title>about</title>";
 constexpr std::string_view kGuidePage = "<!doctype html><title>guide</title>";
 
 HttpResponse serve(const FixtureTable& fixture, std::string_view path) {
-  return serveAppRequest(fixture.table(), kPolicy, std::string(kAppOrigin) + std::string(path));
+  return serveAppRequest(fixture.table(), kPolicy, std::string(kOrigin) + std::string(path),
+                         kOrigin);
 }
 
 const FixtureTable& pages() {
@@ -164,7 +166,7 @@ TEST(ServeAppRequestTest, AnswersAStreamThatDoesNotDecodeToItsSizeWith500) {
   for (const auto& entry : {AssetEntry{"/index.html", kNotBrotli, 100}, shortened}) {
     const std::array entries{entry};
     const auto response =
-        serveAppRequest(AssetTable{entries, {}, {}}, kPolicy, "orvalune://localhost/");
+        serveAppRequest(AssetTable{entries, {}, {}}, kPolicy, "orvalune://localhost/", kOrigin);
     EXPECT_EQ(response.status, 500);
     EXPECT_EQ(response.body, "asset could not be decompressed: /index.html");
   }

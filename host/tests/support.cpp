@@ -1,9 +1,7 @@
 #include "support.h"
 
 #include <brotli/encode.h>
-#include <openssl/evp.h>
 
-#include <array>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -39,15 +37,6 @@ FixtureTable::FixtureTable(FixtureFiles files, std::vector<CspDigest> everyDocum
     byDocument_.push_back({document.key, document.digests});
   }
   table_ = {entries_, everyDocument_, byDocument_};
-}
-
-std::string sha256Source(std::string_view bytes) {
-  std::array<unsigned char, 32> digest{};
-  unsigned int size = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_sha256(), nullptr);
-  std::array<unsigned char, 45> base64{};
-  const int length = EVP_EncodeBlock(base64.data(), digest.data(), static_cast<int>(size));
-  return "'sha256-" + std::string(reinterpret_cast<const char*>(base64.data()), length) + "'";
 }
 
 std::string readFile(const std::filesystem::path& path) {

@@ -21,8 +21,9 @@ struct PendingRequest {
 // Runs on a worker thread of GLib's pool, so decompressing never holds up the window.
 void answerOnWorker(GTask* task, gpointer, gpointer taskData, GCancellable*) {
   const auto& pending = *static_cast<const PendingRequest*>(taskData);
-  auto* response = new HttpResponse(serveAppRequest(
-      pending.context.assets, pending.context.config.contentSecurityPolicy, pending.address));
+  auto* response = new HttpResponse(serveAppRequest(pending.context.assets,
+                                                    pending.context.config.contentSecurityPolicy,
+                                                    pending.address, pending.context.origin));
   g_task_return_pointer(task, response,
                         [](gpointer answer) { delete static_cast<HttpResponse*>(answer); });
 }
@@ -70,14 +71,8 @@ void onSchemeRequest(WebKitURISchemeRequest* request, gpointer hostContext) {
 
 }  // namespace
 
-std::string appScheme() { return std::string(kAppOrigin.substr(0, kAppOrigin.find(':'))); }
-
-std::string appAddress(std::string_view documentPath) {
-  return std::string(kAppOrigin) + "/" + std::string(documentPath);
-}
-
 void registerAppScheme(WebKitWebContext* webContext, const HostContext& context) {
-  const std::string scheme = appScheme();
+  const std::string scheme(context.origin.substr(0, context.origin.find(':')));
   webkit_web_context_register_uri_scheme(webContext, scheme.c_str(), onSchemeRequest,
                                          const_cast<HostContext*>(&context), nullptr);
   // Recent WebKitGTK does not hand a top-level load of a custom scheme to its handler

@@ -1,7 +1,5 @@
 // The shell on Linux: GTK 3 windows, each holding a WebKitGTK web view.
 
-#include "platform/shell.h"
-
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -10,6 +8,8 @@
 #include <string>
 
 #include "platform/gtk/scheme.h"
+#include "platform/platform.h"
+#include "start_address.h"
 #ifdef ORVALUNE_WINDOW_PROBE
 #include "platform/gtk/probe.h"
 #endif
@@ -35,30 +35,19 @@ void stop(Shell& shell, ShellFailure failure) {
   gtk_main_quit();
 }
 
-#ifdef ORVALUNE_DEV_SERVER
-// Development builds open the front end's development server instead of the embedded
-// bundle, so an edit shows in the open window without a rebuild. Compiled out of the
-// delivered build, which holds neither this code nor the address.
-std::string devServerAddress(const DevServer& server) {
-  return "http://" + std::string(server.host) + ":" + std::to_string(server.port) +
-         std::string(server.path);
-}
-#endif
-
 GdkRGBA toGdk(Rgba colour) {
   return {colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0, colour.alpha / 255.0};
 }
 
 // The web view's data (local storage among it) and cache live in folders named by the
-// identifier, so a second program built on this one never shares them. GLib always
-// determines these folders (it falls back through $HOME and the password database), so
-// there is no case in which the engine's default would be kept.
+// identifier, so a second program built on this one never shares them.
 WebKitWebContext* newWebContext(const HostConfig& config) {
+  const auto data = webViewDataFolder(config.identifier);
   const std::string identifier(config.identifier);
-  g_autofree char* data = g_build_filename(g_get_user_data_dir(), identifier.c_str(), nullptr);
   g_autofree char* cache = g_build_filename(g_get_user_cache_dir(), identifier.c_str(), nullptr);
-  g_autoptr(WebKitWebsiteDataManager) manager = webkit_website_data_manager_new(
-      "base-data-directory", data, "base-cache-directory", cache, nullptr);
+  g_autoptr(WebKitWebsiteDataManager) manager =
+      webkit_website_data_manager_new("base-data-directory", data ? data->c_str() : nullptr,
+                                      "base-cache-directory", cache, nullptr);
   return webkit_web_context_new_with_website_data_manager(manager);
 }
 
@@ -170,11 +159,8 @@ std::optional<ShellFailure> openWindow(Shell& shell, WebKitWebContext* webContex
   g_signal_connect(window, "destroy", G_CALLBACK(onWindowDestroyed), &shell);
   ++shell.openWindows;
 
-#ifdef ORVALUNE_DEV_SERVER
-  std::string firstAddress = devServerAddress(shell.context.config.devServer);
-#else
-  std::string firstAddress = appAddress(settings.entryDocument);
-#endif
+  std::string firstAddress = startAddress(shell.context, settings);
+  // The real-window tests' copy of the host may open another page and run script in it.
 #ifdef ORVALUNE_WINDOW_PROBE
   firstAddress = attachProbe(WEBKIT_WEB_VIEW(view), firstAddress);
 #endif

@@ -1,6 +1,6 @@
 # The development build ("dev" preset, build-dev/): the host opens the front end's
 # development server, so Vite's hot reload reaches the open window. Included at the end
-# of app.cmake; the delivered build leaves the option off.
+# of this folder's CMakeLists.txt; the delivered build leaves the option off.
 
 option(ORVALUNE_DEV_SERVER "Open the front end's development server instead of the embedded bundle" OFF)
 
@@ -10,7 +10,7 @@ if(ORVALUNE_DEV_SERVER)
   # The only test this build is for (ctest --preset dev); the real-window tests expect the
   # delivered host and run in build/.
 
-  add_test(NAME dev.hot-reload COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/tests/dev/hot_reload_test.sh")
+  add_test(NAME dev.hot-reload COMMAND bash "${host}/tests/dev/hot_reload_test.sh")
   set_tests_properties(dev.hot-reload PROPERTIES
     LABELS dev
     TIMEOUT 180
@@ -19,7 +19,7 @@ if(ORVALUNE_DEV_SERVER)
 else()
   # The delivered build, checked for the absence of all of the above.
   add_test(NAME package.release-binary
-    COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/tests/packaging/release_binary_test.sh")
+    COMMAND bash "${host}/tests/packaging/release_binary_test.sh")
   set_tests_properties(package.release-binary PROPERTIES
     LABELS package
     ENVIRONMENT "ORVALUNE=$<TARGET_FILE:orvalune>"
