@@ -36,9 +36,9 @@ picture() { import -window "$1" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
 
 # Pixels of exactly the marker colour, which the page itself never uses.
 marker_pixels() {
-  import -window "$1" png:- 2>/dev/null |
+  { import -window "$1" png:- 2>/dev/null |
     convert png:- -fill black +opaque "$marker" -fill white -opaque "$marker" \
-      -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0
+      -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0; } | awk '{ printf "%d", $1 }'
 }
 
 # Returns once two pictures taken half a second apart are the same, and prints it.

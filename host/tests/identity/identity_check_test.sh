@@ -54,7 +54,7 @@ WINDOW_TITLE=''
 [ "$WINDOW_TITLE" = "$title" ] || fail "identity.env gives the title as '$WINDOW_TITLE', expected '$title'"
 printf '#include "identity.h"\nstatic_assert(orvalune::identity::windowTitle == R"title(%s)title");\n' \
   "$title" >"$work/title.cpp"
-c++ -std=c++20 -fsyntax-only -I "$work/generated/identity" "$work/title.cpp" 2>"$work/compile.err" ||
+"${CXX:-c++}" -std=c++20 -fsyntax-only -I "$work/generated/identity" "$work/title.cpp" 2>"$work/compile.err" ||
   fail "the header does not hold the title as written: $(cat "$work/compile.err")"
 
 echo "PASS identity_check: ${#refused[@]} identities refused with their reason; quotes, backslashes and \$ reach identity.env and identity.h intact"

@@ -5,7 +5,7 @@
 # the executable links.
 #
 # Environment: BUILD_DIR, and from the build's configuration EXECUTABLE, PRODUCT_NAME,
-# IDENTIFIER, VERSION and DESCRIPTION.
+# IDENTIFIER, WINDOW_TITLE, PACKAGE_NAME, VERSION and DESCRIPTION.
 . "$(dirname "$0")/../window/lib.sh"
 
 prefix="$work/prefix"
@@ -57,6 +57,9 @@ package=$(find "$work/package" -maxdepth 1 -name '*.deb')
 
 info=$(dpkg-deb --info "$package")
 field() { sed -n "s/^ $1: //p" <<<"$info"; }
+[ "$(field Package)" = "$PACKAGE_NAME" ] || fail "package name $(field Package), expected $PACKAGE_NAME"
+[ "$(basename "$package")" = "${PACKAGE_NAME}_${VERSION}_$(dpkg --print-architecture).deb" ] ||
+  fail "the package's file is named $(basename "$package")"
 [ "$(field Version)" = "$VERSION" ] || fail "package version $(field Version), expected $VERSION"
 [ "$(field Description)" = "$DESCRIPTION" ] || fail "package description: $(field Description)"
 depends=$(field Depends)

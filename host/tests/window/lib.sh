@@ -104,11 +104,13 @@ wait_for_window() {
   return 1
 }
 
-# Prints how many pixels of the window differ from the background colour.
+# Prints how many pixels of the window differ from the background colour. fx writes large
+# counts in exponent form (1.024e+06 for a page painted edge to edge), so awk makes it whole.
 painted_pixels() {
-  import -window "$1" png:- 2>/dev/null |
+  { import -window "$1" png:- 2>/dev/null |
     convert png:- \( +clone -fill "$background" -colorize 100 \) -compose difference -composite \
-      -fill white +opaque black -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0
+      -fill white +opaque black -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0; } |
+    awk '{ printf "%d", $1 }'
 }
 
 # Whether the page has painted something into the window.

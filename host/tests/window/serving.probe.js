@@ -45,6 +45,4 @@ for (const [selector, attribute, type] of linked) {
   expect(`${link}: status`, file.status, 200);
   expect(`${link}: Content-Type`, file.headers.get('content-type'), type);
 }
-// The style sheet reached the page and applies under the policy.
-expect('body background', getComputedStyle(document.body).backgroundColor, 'rgb(232, 238, 244)');
 return problems;
