@@ -16,8 +16,9 @@ mkdir -p "$src"
 # The new identity. The title and name hold a space, a letter outside ASCII and characters
 # that mean something in a regular expression.
 readonly package=lousa-agil product='Lousa Ágil' identifier=org.example.lousa \
-  executable=lousa title='Lousa Ágil (quadro)' version=2.3.4 description='Quadro da Lousa Ágil'
-# What must not be found in the renamed build.
+  executable=lousa title="Lousa Ágil (quadro d'equipe)" version=2.3.4 description='Quadro da Lousa Ágil'
+# What must not be found in the renamed build: the old identifier, its resource path, the
+# old product name and title, and the old description.
 readonly old_names=(com.orvalune.desktop com/orvalune/desktop Orvalune 'desktop starter')
 
 # The project's files as they are now, tracked or new, with the front end already built:
@@ -57,10 +58,17 @@ built_after=$(seconds_since "$started_at")
 
 # The tests read the names from the build's configuration: make sure it handed them the new
 # ones, so a pass below is a pass under the new identity.
-tests=$(ctest --test-dir "$src/build" -L '^(window|package)$' --show-only=json-v1)
+environments=$(ctest --test-dir "$src/build" -L '^(window|package)$' --show-only=json-v1 |
+  node -e '
+    let text = "";
+    process.stdin.on("data", (chunk) => (text += chunk)).on("end", () => {
+      for (const test of JSON.parse(text).tests)
+        for (const property of test.properties ?? [])
+          if (property.name === "ENVIRONMENT") console.log(property.value.join("\n"));
+    });') || fail "cannot read the renamed build's tests"
 for expected in "WINDOW_TITLE=$title" "PRODUCT_NAME=$product" "IDENTIFIER=$identifier" \
   "EXECUTABLE=$executable" "PACKAGE_NAME=$package" "VERSION=$version"; do
-  grep -qF "\"$expected\"" <<<"$tests" || fail "no test of the renamed build is given $expected"
+  grep -qxF "$expected" <<<"$environments" || fail "no test of the renamed build is given $expected"
 done
 
 ctest --test-dir "$src/build" -L '^(window|package)$' --no-tests=error --parallel 2 \
