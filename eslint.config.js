@@ -26,7 +26,12 @@ export default defineConfig([
   {
     // Everything outside the front end runs in Node.js: tests, scripts, configuration.
     files: ['**/*.{js,mjs,cjs,ts}'],
-    ignores: ['web/**'],
+    ignores: ['web/**', 'host/tests/fixture-web/**'],
     languageOptions: { globals: globals.node },
+  },
+  {
+    // The page the host's own tests show in the window.
+    files: ['host/tests/fixture-web/**/*.js'],
+    languageOptions: { globals: globals.browser },
   },
 ]);

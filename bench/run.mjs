@@ -14,6 +14,11 @@ import { measureStartup } from './startup.mjs';
 
 const root = resolve(import.meta.dirname, '..');
 const build = join(root, 'build', 'host');
+// The build names the executable after the product (build/identity.env, shell assignments).
+const executable = /^EXECUTABLE='([^']*)'$/m.exec(
+  readFileSync(join(root, 'build', 'identity.env'), 'utf8'),
+)?.[1];
+if (!executable) throw new Error('build/identity.env names no EXECUTABLE: build first');
 const work = mkdtempSync(join(tmpdir(), 'orvalune-bench-results-'));
 
 const runs = Math.max(7, Number(process.env.ORVALUNE_BENCH_RUNS ?? 9));
@@ -100,7 +105,7 @@ function sizes() {
   return {
     script: brotliBytes(named('.js')),
     style: brotliBytes(named('.css')),
-    host: strippedBytes(join(build, 'orvalune')),
+    host: strippedBytes(join(build, executable)),
     floor: strippedBytes(join(build, 'bench', 'orvalune-floor')),
   };
 }

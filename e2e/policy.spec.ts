@@ -9,6 +9,22 @@ import { createInterface } from 'node:readline';
 const windowTests = resolve(import.meta.dirname, '../host/tests/window');
 const probe = readFileSync(resolve(windowTests, 'policy.probe.js'), 'utf8');
 
+// The board in use after the attempts, as the probe's `stillWorks`: open a project, complete
+// a card. Text, like the probe, since it runs in the page.
+const useBoard = `async (until) => {
+  if (!(await until(() => document.querySelector('.board-nav button')))) return 'no sidebar rendered';
+  const project = [...document.querySelectorAll('.board-nav button')].find(
+    (button) => button.textContent.trim() === 'Produto',
+  );
+  if (!project) return 'no project "Produto" in the sidebar';
+  project.click();
+  if (!(await until(() => document.querySelector('.card:not(.done)')))) return 'no open card on the board';
+  const card = document.querySelector('.card:not(.done)');
+  card.querySelector('.card-complete').click();
+  if (!(await until(() => card.classList.contains('done')))) return 'a card did not complete';
+  return null;
+}`;
+
 let server: ChildProcess;
 let otherOrigin: string;
 const reached: string[] = [];
@@ -38,7 +54,7 @@ test('everything the policy forbids is refused by its own directive, and the boa
   // Plain JavaScript shared with the window test, so it goes in as text; what it creates
   // and calls is the page's own and under the page's policy.
   const problems = await page.evaluate(
-    `(async (otherOrigin) => {\n${probe}\n})(${JSON.stringify(otherOrigin)})`,
+    `(async (otherOrigin, stillWorks) => {\n${probe}\n})(${JSON.stringify(otherOrigin)}, ${useBoard})`,
   );
 
   expect(problems).toEqual([]);

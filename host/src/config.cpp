@@ -1,5 +1,7 @@
 #include "config.h"
 
+#include "identity.h"
+
 namespace orvalune {
 namespace {
 
@@ -19,7 +21,7 @@ constexpr std::string_view kContentSecurityPolicy =
 constexpr WindowSettings kMainWindow{
     .label = "main",
     .entryDocument = "index.html",
-    .title = "Orvalune",
+    .title = identity::windowTitle,
     .innerSize = {1280, 800},
     .minInnerSize = {1024, 640},
     .maxInnerSize = std::nullopt,
@@ -48,16 +50,16 @@ constexpr WindowSettings kMainWindow{
     .scriptEnabled = true,
 };
 
-// The product name, identifier, version and description come from the top CMakeLists.txt,
-// the one place they are written; the desktop entry and the package take them from there
-// too.
+// The identity, and the window's title above, come from the top CMakeLists.txt, the one
+// place they are written; the executable's file name, the desktop entry, the icons and the
+// package take them from there too.
 constexpr HostConfig kHostConfig{
-    .productName = ORVALUNE_PRODUCT_NAME,
-    .version = ORVALUNE_VERSION,
-    .semver = {ORVALUNE_VERSION_MAJOR, ORVALUNE_VERSION_MINOR, ORVALUNE_VERSION_PATCH},
-    .identifier = ORVALUNE_IDENTIFIER,
-    .description = ORVALUNE_DESCRIPTION,
-    .executableName = "orvalune",
+    .productName = identity::productName,
+    .version = identity::version,
+    .semver = {identity::versionMajor, identity::versionMinor, identity::versionPatch},
+    .identifier = identity::identifier,
+    .description = identity::description,
+    .executableName = identity::executableName,
     .authors = "",
     .windows = {kMainWindow},
     .contentSecurityPolicy = kContentSecurityPolicy,

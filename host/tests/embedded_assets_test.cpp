@@ -1,10 +1,13 @@
-// The real front end as the build packed it. Nothing here knows the hashed file names:
-// they are read from the entry document, as a browser would.
+// The real front end as the build packed it. Nothing here knows its file names, nor which
+// front end web/ holds: the script, style sheet and icon are found in the entry document,
+// as a browser finds them, and a front end without a style sheet or an icon skips their
+// rows.
 
 #include <brotli/decode.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -25,21 +28,30 @@ using testing::readFile;
 
 enum class Asset { EntryDocument, Script, StyleSheet, Icon };
 
-std::string linkedPath(const std::string& html, const std::string& pattern) {
-  std::smatch match;
-  if (!std::regex_search(html, match, std::regex(pattern))) return {};
-  return match[1].str();
+// The path, from the origin's root, that the first tag matching `tag` links by `attribute`
+// ("./assets/index-….js" gives "assets/index-….js"); empty when no tag links one.
+std::string linkedPath(const std::string& html, const std::string& tag,
+                       const std::string& attribute) {
+  const std::regex tags(tag, std::regex::icase);
+  const std::regex link("\\b" + attribute + R"re(\s*=\s*"(?:\./|/)?([^"]+)")re", std::regex::icase);
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), tags); it != std::sregex_iterator();
+       ++it) {
+    const std::string text = it->str();
+    std::smatch match;
+    if (std::regex_search(text, match, link)) return match[1].str();
+  }
+  return {};
 }
 
-// The built files, and the paths the entry document links them by ("assets/index-….js").
+// The built files, and the paths the entry document links them by.
 struct Bundle {
   fs::path folder = ORVALUNE_FRONTEND_DIST;
   std::string entryDocument = readFile(folder / "index.html");
-  std::string scriptPath =
-      linkedPath(entryDocument, R"re(<script type="module" crossorigin src="\./([^"]+)")re");
+  std::string scriptPath = linkedPath(entryDocument, R"re(<script\b[^>]*>)re", "src");
   std::string stylePath =
-      linkedPath(entryDocument, R"re(<link rel="stylesheet" crossorigin href="\./([^"]+)")re");
-  std::string iconPath = "assets/orvalune-icon.svg";
+      linkedPath(entryDocument, R"re(<link\b[^>]*\brel\s*=\s*"stylesheet"[^>]*>)re", "href");
+  std::string iconPath =
+      linkedPath(entryDocument, R"re(<link\b[^>]*\brel\s*=\s*"icon"[^>]*>)re", "href");
 
   std::string pathOf(Asset asset) const {
     switch (asset) {
@@ -74,19 +86,36 @@ std::string withNames(std::string text) {
     }
   };
   const auto& script = bundle().scriptPath;
-  const auto scriptName = script.substr(script.rfind('/') + 1);
+  const auto nameAt = script.rfind('/') + 1;  // 0 when the script sits at the root
+  // The script's path with the first letter of its name percent-encoded.
+  std::array<char, 4> escape{};
+  std::snprintf(escape.data(), escape.size(), "%%%02X", static_cast<unsigned char>(script[nameAt]));
   auto escapedScript = script;
-  escapedScript.replace(escapedScript.find('-'), 1, "%2D");
+  escapedScript.replace(nameAt, 1, escape.data());
   replace("{script}", script);
   replace("{script-with-escape}", escapedScript);
-  replace("{script-name}", scriptName);
+  replace("{script-name}", script.substr(nameAt));
   replace("{style}", bundle().stylePath);
+  replace("{icon}", bundle().iconPath);
   return text;
 }
 
-TEST(EmbeddedAssetsTest, EntryDocumentLinksAScriptAndAStyleSheet) {
-  EXPECT_TRUE(bundle().scriptPath.starts_with("assets/index-")) << bundle().entryDocument;
-  EXPECT_TRUE(bundle().stylePath.starts_with("assets/index-")) << bundle().entryDocument;
+const char* describe(Asset asset) {
+  switch (asset) {
+    case Asset::EntryDocument:
+      return "entry document";
+    case Asset::Script:
+      return "script";
+    case Asset::StyleSheet:
+      return "style sheet";
+    case Asset::Icon:
+      return "icon";
+  }
+  return "";
+}
+
+TEST(EmbeddedAssetsTest, EntryDocumentLinksItsScript) {
+  EXPECT_FALSE(bundle().scriptPath.empty()) << bundle().entryDocument;
 }
 
 TEST(EmbeddedAssetsTest, TableHoldsEveryBuiltFileUnderItsKey) {
@@ -125,6 +154,9 @@ constexpr auto kEntry = Asset::EntryDocument;
 
 TEST_P(EmbeddedRequestTest, AnswersWithTheFileItsTypeAndThePolicyForHtmlOnly) {
   const auto served = GetParam().served;
+  if (bundle().pathOf(served).empty()) {
+    GTEST_SKIP() << "the entry document links no " << describe(served);
+  }
   const auto response = serveUrl(withNames(std::string(GetParam().url)));
 
   EXPECT_EQ(response.status, 200);
@@ -154,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RequestCase{"orvalune://localhost/{script}?v=1#x", Asset::Script},
                       RequestCase{"orvalune://localhost/{script-with-escape}", Asset::Script},
                       RequestCase{"orvalune://localhost/{style}", Asset::StyleSheet},
-                      RequestCase{"orvalune://localhost/assets/orvalune-icon.svg", Asset::Icon}));
+                      RequestCase{"orvalune://localhost/{icon}", Asset::Icon}));
 
 INSTANTIATE_TEST_SUITE_P(
     SeparatorsAndDots, EmbeddedRequestTest,
@@ -214,10 +246,12 @@ TEST(EmbeddedAssetsTest, PolicyAllowsExactlyTheServedScript) {
 }
 
 TEST(EmbeddedAssetsTest, ThreadsServingAtOnceGetIdenticalAnswers) {
-  const std::vector<std::string> urls = {
-      "orvalune://localhost/", withNames("orvalune://localhost/{script}"),
-      withNames("orvalune://localhost/{style}"), "orvalune://localhost/assets/orvalune-icon.svg",
-      "orvalune://localhost/projects/42"};
+  std::vector<std::string> urls = {"orvalune://localhost/",
+                                   withNames("orvalune://localhost/{script}"),
+                                   "orvalune://localhost/projects/42"};
+  for (const auto& path : {bundle().stylePath, bundle().iconPath}) {
+    if (!path.empty()) urls.push_back("orvalune://localhost/" + path);
+  }
   std::vector<HttpResponse> expected;
   expected.reserve(urls.size());
   for (const auto& url : urls) expected.push_back(serveUrl(url));

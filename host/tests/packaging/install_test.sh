@@ -5,7 +5,8 @@
 # depends on the libraries the executable links.
 #
 # Environment: BUILD_DIR, and from the build's configuration EXECUTABLE, PRODUCT_NAME,
-# IDENTIFIER, VERSION, DESCRIPTION, PACKAGE_NAME (the Debian package's) and LICENSE_FILE.
+# IDENTIFIER, WINDOW_TITLE, VERSION, DESCRIPTION, PACKAGE_NAME (the Debian package's) and
+# LICENSE_FILE.
 . "$(dirname "$0")/../window/lib.sh"
 
 prefix="$work/prefix"
@@ -83,6 +84,8 @@ package=$(find "$work/package" -maxdepth 1 -name '*.deb')
 info=$(dpkg-deb --info "$package")
 field() { sed -n "s/^ $1: //p" <<<"$info"; }
 [ "$(field Package)" = "$PACKAGE_NAME" ] || fail "package name $(field Package), expected $PACKAGE_NAME"
+[ "$(basename "$package")" = "${PACKAGE_NAME}_${VERSION}_$(dpkg --print-architecture).deb" ] ||
+  fail "the package's file is named $(basename "$package")"
 [ "$(field Version)" = "$VERSION" ] || fail "package version $(field Version), expected $VERSION"
 [ "$(field Description)" = "$DESCRIPTION" ] || fail "package description: $(field Description)"
 depends=$(field Depends)

@@ -5,7 +5,7 @@
 
 start_display
 start_host "$ORVALUNE" host
-window=$(wait_for_window) || fail "no window titled Orvalune appeared"
+window=$(wait_for_window) || fail "no window titled $WINDOW_TITLE appeared"
 eventually 60 painted "$window" || fail "the page never painted"
 
 close_as_user "$window"

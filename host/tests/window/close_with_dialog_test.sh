@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
-# Closing the window while a dialog is open ends the shipped host with status 0 as well, and
-# the web view's processes end with it: the page's modal dialog holds nothing back.
+# Closing the window while a modal dialog of the page is open ends the host with status 0 as
+# well, and the web view's processes end with it: the dialog holds nothing back. Runs the
+# host on its test page (fixture-web/), whose button opens a modal dialog.
 . "$(dirname "$0")/lib.sh"
 
 start_display
 
-# Where the sidebar's "Novo projeto" sits, read in the probe host: same window, same page.
-find_button='for (let i = 0; i < 400 && !document.querySelector(".sidebar .nav-item"); i++)
+# Where the page's button sits, read by the probe: the same host and page as below.
+find_button='for (let i = 0; i < 400 && !document.getElementById("open-dialog"); i++)
   await new Promise((done) => setTimeout(done, 50));
-const button = [...document.querySelectorAll(".sidebar .nav-item")]
-  .find((item) => item.textContent.trim() === "Novo projeto");
-const box = button.getBoundingClientRect();
+const box = document.getElementById("open-dialog").getBoundingClientRect();
 return [Math.round(box.x + box.width / 2), Math.round(box.y + box.height / 2)];'
 spot=$(run_probe find-button "$find_button") || fail "$spot"
 IFS=', ' read -r x y <<<"${spot//[\[\]]/ }"
@@ -38,15 +37,16 @@ dimmed() {
   ((changed > total / 2))
 }
 
-start_host "$ORVALUNE" host
-window=$(wait_for_window) || fail "no window titled Orvalune appeared"
+# Without a probe script the probe host is the host, showing its test page.
+start_host "$ORVALUNE_PROBE" host
+window=$(wait_for_window) || fail "no window titled $WINDOW_TITLE appeared"
 eventually 60 painted "$window" || fail "the page never painted"
 shot board
 eventually 30 at_rest || fail "the page never came to rest"
 
 xdotool mousemove --window "$window" "$x" "$y" click 1
 eventually 30 dimmed ||
-  fail "only $changed of $total pixels changed after clicking Novo projeto at $x,$y: no dialog"
+  fail "only $changed of $total pixels changed after clicking the button at $x,$y: no dialog"
 
 close_as_user "$window"
-pass "closed with the new-project dialog open: status 0, its $(wc -w <<<"$children") child processes ended with it"
+pass "closed with a modal dialog open: status 0, its $(wc -w <<<"$children") child processes ended with it"

@@ -4,7 +4,7 @@
 
 # case | environment for the host | the one line expected on stderr
 cases=(
-  "no display||error while running Orvalune: cannot open display"
+  "no display||error while running $PRODUCT_NAME: cannot open display"
   "context thread refused|LD_PRELOAD=$REFUSE_CONTEXT_THREAD|unable to create thread with 8MiB stack: Resource temporarily unavailable"
 )
 for case in "${cases[@]}"; do

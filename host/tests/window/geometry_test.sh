@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# The shipped host opens one window titled "Orvalune", 1280 by 800, centred on the screen,
+# The shipped host opens one window with the configured title, 1280 by 800, centred on the screen,
 # focused, with the packaging icons; it can be resized freely above 1024 by 640 and never
 # below. No window manager runs: GTK itself places the window and holds it to its minimum.
 . "$(dirname "$0")/lib.sh"
 
 start_display
 start_host "$ORVALUNE" host
-window=$(wait_for_window) || fail "no window titled Orvalune appeared"
+window=$(wait_for_window) || fail "no window titled $WINDOW_TITLE appeared"
 
-count=$(xdotool search --onlyvisible --name '^Orvalune$' | wc -l)
-((count == 1)) || fail "$count windows titled Orvalune, expected one"
+count=$(xdotool search --onlyvisible --name "$(title_pattern)" | wc -l)
+((count == 1)) || fail "$count windows titled $WINDOW_TITLE, expected one"
 
 # Prints "width height x y" of the window.
 geometry() {
@@ -49,4 +49,4 @@ for resize in "${resizes[@]}"; do
     fail "asked for ${ask_w}x${ask_h}, window is ${width}x${height}, expected ${want_w}x${want_h}"
 done
 
-pass "one window 'Orvalune', 1280x800 centred on ${screen_width}x${screen_height}, focused, icons 32/128/256, resized freely but never below 1024x640"
+pass "one window '$WINDOW_TITLE', 1280x800 centred on ${screen_width}x${screen_height}, focused, icons 32/128/256, resized freely but never below 1024x640"

@@ -2,8 +2,11 @@
 # display number, so tests run in parallel), private user data and cache folders, and a
 # trap that stops every process it started and removes its files.
 #
-# Environment: ORVALUNE (the shipped host), ORVALUNE_PROBE (the host with the test probe),
-# CLOSE_WINDOW (close_window.cpp) and REFUSE_CONTEXT_THREAD (refuse_context_thread.cpp).
+# Environment: ORVALUNE (the shipped host), ORVALUNE_PROBE (a host with the test probe:
+# the host's own tests give it the test page of fixture-web/, the board's tests the board),
+# CLOSE_WINDOW (close_window.cpp), REFUSE_CONTEXT_THREAD (refuse_context_thread.cpp), and
+# from the build's configuration WINDOW_TITLE, PRODUCT_NAME and IDENTIFIER, so the tests
+# follow a renamed product.
 
 set -euo pipefail
 
@@ -81,24 +84,33 @@ eventually() {
 # Helpers whose output is captured with $(...) report a failure through their status and
 # output, since fail would only end the subshell.
 
+# The window's title as an anchored extended regular expression, the form xdotool matches.
+title_pattern() {
+  [ -n "${WINDOW_TITLE:-}" ] || { echo "WINDOW_TITLE, the window title of the build, is not set" >&2; return 1; }
+  printf '^%s$' "$(printf '%s' "$WINDOW_TITLE" | sed 's/[][\\.*^$+?(){}|]/\\&/g')"
+}
+
 # Prints the id of the host's visible window once it is mapped.
 # xdotool's --sync search dies with BadWindow when a window it is inspecting goes away
 # mid-search (GTK maps and drops short-lived windows at start), so it is retried.
 wait_for_window() {
-  local deadline=$(($(date +%s) + 60)) id
+  local deadline=$(($(date +%s) + 60)) id pattern
+  pattern=$(title_pattern) || return 1
   while (($(date +%s) < deadline)); do
-    id=$(xdotool search --onlyvisible --name '^Orvalune$' 2>/dev/null | head -1)
+    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.2
   done
   return 1
 }
 
-# Prints how many pixels of the window differ from the background colour.
+# Prints how many pixels of the window differ from the background colour. fx writes large
+# counts in exponent form (1.024e+06 for a page painted edge to edge), so awk makes it whole.
 painted_pixels() {
-  import -window "$1" png:- 2>/dev/null |
+  { import -window "$1" png:- 2>/dev/null |
     convert png:- \( +clone -fill "$background" -colorize 100 \) -compose difference -composite \
-      -fill white +opaque black -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0
+      -fill white +opaque black -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0; } |
+    awk '{ printf "%d", $1 }'
 }
 
 # Whether the page has painted something into the window.

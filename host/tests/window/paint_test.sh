@@ -6,7 +6,7 @@
 start_display
 started_at=$(now)
 start_host "$ORVALUNE" host
-window=$(wait_for_window) || fail "no window titled Orvalune appeared"
+window=$(wait_for_window) || fail "no window titled $WINDOW_TITLE appeared"
 mapped_after=$(seconds_since "$started_at")
 
 eventually 60 painted "$window" || fail "the window still shows only $background after 60 s"

@@ -1,10 +1,12 @@
-// Tries, one after the other, everything the page's policy must refuse, then uses the board.
-// Run as the body of an async function with `otherOrigin` defined before it (a server that
-// answers everything, other_origin.mjs): by policy_test.sh in the WebKitGTK window and by
-// e2e/policy.spec.ts in Chromium, so both engines face the same attempts.
+// Tries, one after the other, everything the page's policy must refuse, then uses the page.
+// Run as the body of an async function with two things defined before it: `otherOrigin`, a
+// server that answers everything (other_origin.mjs), and `stillWorks`, an async function
+// that uses the page as a user would and returns what went wrong or null. Run by
+// policy_test.sh in the WebKitGTK window on the host's test page and by e2e/policy.spec.ts
+// in Chromium on the board, so both engines face the same attempts.
 //
 // Returns the list of what is wrong: an attempt refused by another directive than its own
-// or by none, anything that ran although it was refused, a board that stopped working.
+// or by none, anything that ran although it was refused, a page that stopped working.
 
 const breach = (what) => `(window.policyBreaches ??= []).push(${JSON.stringify(what)});`;
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
@@ -80,21 +82,8 @@ for (const [attempt, directive, run] of attempts) {
 }
 for (const what of window.policyBreaches) problems.push(`${what} ran`);
 
-// The program goes on working under the same policy: open a project, complete a card.
-async function useBoard() {
-  if (!(await until(() => document.querySelector('.board-nav button')))) return 'no sidebar rendered';
-  const project = [...document.querySelectorAll('.board-nav button')].find(
-    (button) => button.textContent.trim() === 'Produto',
-  );
-  if (!project) return 'no project "Produto" in the sidebar';
-  project.click();
-  if (!(await until(() => document.querySelector('.card:not(.done)')))) return 'no open card on the board';
-  const card = document.querySelector('.card:not(.done)');
-  card.querySelector('.card-complete').click();
-  if (!(await until(() => card.classList.contains('done')))) return 'a card did not complete';
-  return null;
-}
-const boardProblem = await useBoard();
-if (boardProblem) problems.push(`after the attempts: ${boardProblem}`);
+// The page goes on working under the same policy.
+const stillWorksProblem = await stillWorks(until);
+if (stillWorksProblem) problems.push(`after the attempts: ${stillWorksProblem}`);
 
 return problems;

@@ -1,5 +1,6 @@
-// Run by serving_test.sh in the probe host as the body of an async function, on a page
-// opened at a path the bundle does not hold. Returns the list of what is wrong.
+// Run by serving_test.sh in the probe host as the body of an async function, on the host's
+// test page (fixture-web/) opened at a path it does not hold. Returns the list of what is
+// wrong.
 const problems = [];
 const expect = (what, actual, wanted) => {
   if (actual !== wanted) {
@@ -8,7 +9,7 @@ const expect = (what, actual, wanted) => {
 };
 
 expect('address', location.href, 'orvalune://localhost/projects/42');
-expect('document title', document.title, 'Orvalune');
+expect('document title', document.title, 'Host test page');
 expect('root element present', document.getElementById('root') !== null, true);
 expect('document type', document.contentType, 'text/html');
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Requests of the web view reach the serving core through the application's scheme: a
 # path the bundle does not hold is answered with the entry document and its policy
-# header, the engine enforces that policy, the linked files keep their types, and a
-# top-level address that matches no file still shows the front end.
+# header, the engine enforces that policy, the linked files keep their types and the style
+# sheet applies, and a top-level address that matches no file still shows the page.
 . "$(dirname "$0")/lib.sh"
 
 start_display
@@ -11,10 +11,15 @@ problems=$(run_probe missing-path "$(cat "$(dirname "$0")/serving.probe.js")" \
   orvalune://localhost/projects/42) || fail "$problems"
 [ "$problems" = "[]" ] || fail "orvalune://localhost/projects/42: $problems"
 
+# The page's script renders into #root and its style sheet applies (the page's background).
 render='for (let i = 0; i < 100 && !document.getElementById("root").childElementCount; i++)
   await new Promise((done) => setTimeout(done, 50));
-return document.getElementById("root").childElementCount;'
-children=$(run_probe unknown-page "$render" orvalune://localhost/missing) || fail "$children"
-((children > 0)) || fail "orvalune://localhost/missing: the front end rendered nothing into #root"
+return [document.getElementById("root").childElementCount,
+  getComputedStyle(document.body).backgroundColor];'
+shown=$(run_probe unknown-page "$render" orvalune://localhost/missing) || fail "$shown"
+[[ $shown =~ ^\[([0-9]+),\"(.*)\"\]$ ]] || fail "orvalune://localhost/missing: the probe returned $shown"
+((BASH_REMATCH[1] > 0)) || fail "orvalune://localhost/missing: the page's script rendered nothing into #root"
+[ "${BASH_REMATCH[2]}" = "rgb(232, 238, 244)" ] ||
+  fail "orvalune://localhost/missing: the page's background is ${BASH_REMATCH[2]}: its style sheet did not apply"
 
-pass "a missing path is answered with the entry document and its enforced policy; the front end renders at an unknown top-level address"
+pass "a missing path is answered with the entry document and its enforced policy; the page renders, styled, at an unknown top-level address"

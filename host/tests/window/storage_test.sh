@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Local storage written by the page is found again after a restart with the same user data
-# folder, and is not seen with another one. The data lives in com.orvalune.desktop there.
+# folder, and is not seen with another one. The data lives in the folder named by the
+# product's identifier there.
 . "$(dirname "$0")/lib.sh"
 
 start_display
@@ -19,9 +20,9 @@ for run in "${runs[@]}"; do
   [ "$result" = "$expected" ] || fail "$name: local storage gave $result, expected $expected"
 done
 
-[ -d "$work/one/com.orvalune.desktop/localstorage" ] ||
-  fail "no local storage under com.orvalune.desktop in the user data folder"
-[ -d "$XDG_CACHE_HOME/com.orvalune.desktop" ] ||
-  fail "no com.orvalune.desktop in the user cache folder"
+[ -d "$work/one/$IDENTIFIER/localstorage" ] ||
+  fail "no local storage under $IDENTIFIER in the user data folder: $(ls "$work/one")"
+[ -d "$XDG_CACHE_HOME/$IDENTIFIER" ] ||
+  fail "no $IDENTIFIER in the user cache folder: $(ls "$XDG_CACHE_HOME")"
 
-pass "kept across a restart in <data>/com.orvalune.desktop, not shared with another data folder"
+pass "kept across a restart in <data>/$IDENTIFIER, not shared with another data folder"

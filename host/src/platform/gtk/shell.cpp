@@ -3,9 +3,11 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/gtk/scheme.h"
 #include "platform/platform.h"
@@ -17,12 +19,15 @@
 namespace orvalune::platform {
 namespace {
 
-// The packaging icons, compiled in as a GResource (icons.gresource.xml).
-constexpr std::array kIconResources{
-    "/com/orvalune/desktop/icons/32x32.png",
-    "/com/orvalune/desktop/icons/128x128.png",
-    "/com/orvalune/desktop/icons/128x128@2x.png",
-};
+constexpr std::array kIconFiles{"32x32.png", "128x128.png", "128x128@2x.png"};
+
+// The packaging icons are compiled in as a GResource under the identifier's path,
+// /com/example/app/icons/: the build writes icons.gresource.xml from the same identifier.
+std::string iconResource(std::string_view identifier, std::string_view file) {
+  std::string path = "/" + std::string(identifier);
+  std::ranges::replace(path, '.', '/');
+  return path + "/icons/" + std::string(file);
+}
 
 struct Shell {
   const HostContext& context;
@@ -83,11 +88,12 @@ void paintBackground(GtkWidget* window, Rgba colour) {
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
-std::optional<std::string> setIcons(GtkWindow* window) {
+std::optional<std::string> setIcons(GtkWindow* window, std::string_view identifier) {
   GList* icons = nullptr;
-  for (const char* resource : kIconResources) {
+  for (const char* file : kIconFiles) {
+    const std::string resource = iconResource(identifier, file);
     g_autoptr(GError) error = nullptr;
-    GdkPixbuf* icon = gdk_pixbuf_new_from_resource(resource, &error);
+    GdkPixbuf* icon = gdk_pixbuf_new_from_resource(resource.c_str(), &error);
     if (!icon) {
       g_list_free_full(icons, g_object_unref);
       return std::string("cannot load the window icon ") + resource + ": " + error->message;
@@ -148,7 +154,7 @@ std::optional<ShellFailure> openWindow(Shell& shell, WebKitWebContext* webContex
                                        const WindowSettings& settings) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   applySettings(GTK_WINDOW(window), settings);
-  if (auto error = setIcons(GTK_WINDOW(window))) {
+  if (auto error = setIcons(GTK_WINDOW(window), shell.context.config.identifier)) {
     gtk_widget_destroy(window);
     return ShellFailure{ShellFailure::Stage::WindowSetup, *error};
   }

@@ -1,0 +1,62 @@
+# The product's identity, as written at the top of the top CMakeLists.txt, checked once and
+# handed on: to the compiled-in configuration (identity.h, generated), to the scripts that
+# run the built executable (identity.env in the build folder) and, through the variables
+# themselves, to the desktop entry, the icons and the package.
+
+# Refuses, with one line saying why, a value the places that carry it would not take.
+function(_identity_require variable pattern meaning)
+  if(NOT "${${variable}}" MATCHES "${pattern}")
+    message(FATAL_ERROR "${variable} is \"${${variable}}\"; it must be ${meaning}.")
+  endif()
+endfunction()
+# Text goes into CMake lists (test environments) and desktop entry lines, hence no ';' and
+# one line.
+set(_one_line "^[^;\n\r]+$")
+set(_one_line_meaning "one line of text without a semicolon")
+_identity_require(ORVALUNE_IDENTIFIER "^[A-Za-z_][A-Za-z0-9_-]*([.][A-Za-z_][A-Za-z0-9_-]*)+$"
+  "a reverse domain name such as com.example.app: two parts or more of letters, digits, _ and -, none starting with a digit")
+_identity_require(ORVALUNE_EXECUTABLE_NAME "^[A-Za-z0-9_][A-Za-z0-9._+-]*$"
+  "a file name of letters, digits and . _ + -")
+_identity_require(PROJECT_NAME "^[a-z0-9][a-z0-9+.-]+$"
+  "a Debian package name: two characters or more of lower-case letters, digits and + . -")
+_identity_require(ORVALUNE_PRODUCT_NAME "${_one_line}" "${_one_line_meaning}")
+_identity_require(ORVALUNE_WINDOW_TITLE "${_one_line}" "${_one_line_meaning}")
+_identity_require(PROJECT_DESCRIPTION "${_one_line}" "${_one_line_meaning}")
+string(LENGTH "${ORVALUNE_IDENTIFIER}" _identifier_length)
+if(_identifier_length GREATER 255)
+  message(FATAL_ERROR "ORVALUNE_IDENTIFIER is longer than 255 characters, which GLib refuses.")
+endif()
+
+# The names as shell assignments, for scripts that run what the build made (make run, make
+# dev, the window screenshots).
+function(_identity_shell_word out value)
+  string(REPLACE "'" "'\\''" value "${value}")
+  set(${out} "'${value}'" PARENT_SCOPE)
+endfunction()
+set(_identity_env "# Written by CMake from the top CMakeLists.txt.\n")
+foreach(pair IN ITEMS "PRODUCT_NAME|ORVALUNE_PRODUCT_NAME" "IDENTIFIER|ORVALUNE_IDENTIFIER"
+    "EXECUTABLE|ORVALUNE_EXECUTABLE_NAME" "WINDOW_TITLE|ORVALUNE_WINDOW_TITLE"
+    "PACKAGE_NAME|PROJECT_NAME" "VERSION|PROJECT_VERSION")
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 name)
+  list(GET pair 1 variable)
+  _identity_shell_word(word "${${variable}}")
+  string(APPEND _identity_env "${name}=${word}\n")
+endforeach()
+file(WRITE "${CMAKE_BINARY_DIR}/identity.env" "${_identity_env}")
+
+# The same names as C++ string literals, for host/src/identity.h.in.
+function(_identity_cpp_string out value)
+  string(REPLACE "\\" "\\\\" value "${value}")
+  string(REPLACE "\"" "\\\"" value "${value}")
+  set(${out} "\"${value}\"" PARENT_SCOPE)
+endfunction()
+_identity_cpp_string(ORVALUNE_PRODUCT_NAME_CPP "${ORVALUNE_PRODUCT_NAME}")
+_identity_cpp_string(ORVALUNE_IDENTIFIER_CPP "${ORVALUNE_IDENTIFIER}")
+_identity_cpp_string(ORVALUNE_EXECUTABLE_NAME_CPP "${ORVALUNE_EXECUTABLE_NAME}")
+_identity_cpp_string(ORVALUNE_WINDOW_TITLE_CPP "${ORVALUNE_WINDOW_TITLE}")
+_identity_cpp_string(ORVALUNE_VERSION_CPP "${PROJECT_VERSION}")
+_identity_cpp_string(ORVALUNE_DESCRIPTION_CPP "${PROJECT_DESCRIPTION}")
+set(ORVALUNE_IDENTITY_INCLUDE_DIR "${CMAKE_BINARY_DIR}/generated/identity")
+configure_file("${CMAKE_CURRENT_LIST_DIR}/../host/src/identity.h.in"
+  "${ORVALUNE_IDENTITY_INCLUDE_DIR}/identity.h" @ONLY)

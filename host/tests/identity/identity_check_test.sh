@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The identity written at the top of CMakeLists.txt is refused, with one line naming the
+# part and what it must be, where a place that carries it would not take it; accepted text,
+# quotes and all, reaches the scripts' identity.env and the configuration's header intact.
+set -euo pipefail
+here=$(dirname "$0")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL identity_check: $*"; exit 1; }
+
+# The identity the project ships, which each case below changes in one part.
+valid=(PROJECT_NAME=orvalune PROJECT_VERSION=0.1.0 "PROJECT_DESCRIPTION=Orvalune desktop starter"
+  ORVALUNE_PRODUCT_NAME=Orvalune ORVALUNE_IDENTIFIER=com.orvalune.desktop
+  ORVALUNE_EXECUTABLE_NAME=orvalune ORVALUNE_WINDOW_TITLE=Orvalune)
+check() { cmake "${valid[@]/#/-D}" "$@" -DOUT="$work" -P "$here/check_identity.cmake" 2>&1; }
+
+check >/dev/null || fail "the shipped identity is refused: $(check)"
+
+# part | value | what the refusal must say
+refused=(
+  "ORVALUNE_IDENTIFIER|orvalune|must be a reverse domain name"
+  "ORVALUNE_IDENTIFIER|com.1orvalune|must be a reverse domain name"
+  "ORVALUNE_IDENTIFIER|com..orvalune|must be a reverse domain name"
+  "ORVALUNE_IDENTIFIER|com.orvalune/desktop|must be a reverse domain name"
+  "ORVALUNE_EXECUTABLE_NAME|my app|must be a file name"
+  "ORVALUNE_EXECUTABLE_NAME|../orvalune|must be a file name"
+  "PROJECT_NAME|Orvalune|must be a Debian package name"
+  "PROJECT_NAME|o|must be a Debian package name"
+  "ORVALUNE_PRODUCT_NAME||must be one line of text"
+  "ORVALUNE_WINDOW_TITLE|Orvalune
+Beta|must be one line of text"
+  "PROJECT_DESCRIPTION|board\\;planner|must be one line of text"
+)
+for case in "${refused[@]}"; do
+  IFS='|' read -r -d '' part value expected <<<"$case" || true
+  expected=${expected%$'\n'}
+  status=0
+  output=$(check "-D$part=$value") || status=$?
+  ((status != 0)) || fail "$part=\"$value\" was accepted"
+  # CMake wraps the message, so both are compared with their spacing folded.
+  folded=$(tr -s '[:space:]' ' ' <<<"$output")
+  wanted=$(tr -s '[:space:]' ' ' <<<"$part is \"$value\"; it $expected")
+  [[ $folded == *"${wanted% }"* ]] ||
+    fail "$part=\"$value\": the refusal does not say it $expected: $output"
+done
+
+# Text with everything a shell or C++ literal treats specially goes through unchanged.
+title="Quadro \"Ágil\" d'Ana \\ \$HOME \`x\`"
+check "-DORVALUNE_WINDOW_TITLE=$title" >"$work/accepted.out" ||
+  fail "a title with quotes was refused: $(cat "$work/accepted.out")"
+WINDOW_TITLE=''
+# shellcheck source=/dev/null  # generated above
+. "$work/identity.env"
+[ "$WINDOW_TITLE" = "$title" ] || fail "identity.env gives the title as '$WINDOW_TITLE', expected '$title'"
+printf '#include "identity.h"\nstatic_assert(orvalune::identity::windowTitle == R"title(%s)title");\n' \
+  "$title" >"$work/title.cpp"
+"${CXX:-c++}" -std=c++20 -fsyntax-only -I "$work/generated/identity" "$work/title.cpp" 2>"$work/compile.err" ||
+  fail "the header does not hold the title as written: $(cat "$work/compile.err")"
+
+echo "PASS identity_check: ${#refused[@]} identities refused with their reason; quotes, backslashes and \$ reach identity.env and identity.h intact"

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The product renamed where its identity is written, the top CMakeLists.txt, and nowhere
+# else: a copy of the project so renamed builds, the host's own tests and the install and
+# package test pass on it with the new names, and none of the old names is left in the
+# executable or in what is installed and packaged.
+#
+# Environment: SOURCE_DIR (the project, whose front end is already built into dist/) and
+# SCRATCH_DIR (a folder of the build, where the copy is made and removed again).
+. "$(dirname "$0")/../window/lib.sh"
+
+copy=$(mktemp -d -p "$SCRATCH_DIR" rename.XXXXXX)
+trap 'cleanup; rm -rf "$copy"' EXIT
+src="$copy/src"
+mkdir -p "$src"
+
+# The new identity. The title and name hold a space, a letter outside ASCII and characters
+# that mean something in a regular expression.
+readonly package=lousa-agil product='Lousa Ágil' identifier=org.example.lousa \
+  executable=lousa title="Lousa Ágil (quadro d'equipe)" version=2.3.4 description='Quadro da Lousa Ágil'
+# What must not be found in the renamed build: the old identifier, its resource path, the
+# old product name and title, and the old description.
+readonly old_names=(com.orvalune.desktop com/orvalune/desktop Orvalune 'desktop starter')
+
+# The project's files as they are now, tracked or new, with the front end already built:
+# renaming changes nothing in it, and building it again would need the npm packages.
+command -v git >/dev/null || fail "git is needed to list the project's files (apt-get install git)"
+[ -f "$SOURCE_DIR/dist/index.html" ] || fail "no front end in $SOURCE_DIR/dist: build it first (make web)"
+git -C "$SOURCE_DIR" ls-files -z --cached --others --exclude-standard |
+  tar -C "$SOURCE_DIR" --null -T - --ignore-failed-read -cf - 2>"$work/copy.err" |
+  tar -C "$src" -xf - || fail "could not copy the project: $(cat "$work/copy.err")"
+cp -r "$SOURCE_DIR/dist" "$src/dist"
+
+# Each part of the identity in its one place: the line that writes it, as a pattern, and
+# the same line with the new value.
+lists="$src/CMakeLists.txt"
+rename() {
+  grep -qE "$1" "$lists" || fail "CMakeLists.txt has no line matching $1"
+  sed -i -E "s|$1|$2|" "$lists"
+  grep -qF "$2" "$lists" || fail "CMakeLists.txt: $1 did not become $2"
+}
+rename '^project\(orvalune VERSION [0-9.]+ DESCRIPTION "[^"]*"' \
+  "project($package VERSION $version DESCRIPTION \"$description\""
+rename '^set\(ORVALUNE_PRODUCT_NAME "[^"]*"\)' "set(ORVALUNE_PRODUCT_NAME \"$product\")"
+rename '^set\(ORVALUNE_IDENTIFIER "[^"]*"\)' "set(ORVALUNE_IDENTIFIER \"$identifier\")"
+rename '^set\(ORVALUNE_EXECUTABLE_NAME "[^"]*"\)' "set(ORVALUNE_EXECUTABLE_NAME \"$executable\")"
+rename '^set\(ORVALUNE_WINDOW_TITLE "[^"]*"\)' "set(ORVALUNE_WINDOW_TITLE \"$title\")"
+
+# The programs the host's tests and the package test run, and nothing else of the project.
+started_at=$(now)
+(cd "$src" && cmake --preset release) >"$work/configure.out" 2>&1 ||
+  fail "configuring the renamed copy failed: $(tail -20 "$work/configure.out")"
+cmake --build "$src/build" --target host-test-programs >"$work/build.out" 2>&1 ||
+  fail "building the renamed copy failed: $(tail -30 "$work/build.out")"
+built_after=$(seconds_since "$started_at")
+
+[ -x "$src/build/host/$executable" ] || fail "no executable named $executable: $(ls "$src/build/host")"
+[ ! -e "$src/build/host/orvalune" ] || fail "the renamed build still made an executable named orvalune"
+
+# The tests read the names from the build's configuration: make sure it handed them the new
+# ones, so a pass below is a pass under the new identity.
+environments=$(ctest --test-dir "$src/build" -L '^(window|package)$' --show-only=json-v1 |
+  node -e '
+    let text = "";
+    process.stdin.on("data", (chunk) => (text += chunk)).on("end", () => {
+      for (const test of JSON.parse(text).tests)
+        for (const property of test.properties ?? [])
+          if (property.name === "ENVIRONMENT") console.log(property.value.join("\n"));
+    });') || fail "cannot read the renamed build's tests"
+for expected in "WINDOW_TITLE=$title" "PRODUCT_NAME=$product" "IDENTIFIER=$identifier" \
+  "EXECUTABLE=$executable" "PACKAGE_NAME=$package" "VERSION=$version"; do
+  grep -qxF "$expected" <<<"$environments" || fail "no test of the renamed build is given $expected"
+done
+
+ctest --test-dir "$src/build" -L '^(window|package)$' --no-tests=error --parallel 2 \
+  --output-on-failure >"$work/ctest.out" 2>&1 ||
+  fail "the host's tests failed on the renamed copy: $(grep -E '^(FAIL|.*\*\*\*Failed|.*Timeout)' "$work/ctest.out")
+$(tail -40 "$work/ctest.out")"
+summary=$(grep -m1 'tests passed' "$work/ctest.out")
+
+# None of the old names is left where a user or the desktop could see it: the executable's
+# strings (the page itself is compressed and keeps its own texts), and the names and
+# contents of the installed files.
+prefix="$work/prefix"
+cmake --install "$src/build" --prefix "$prefix" >"$work/install.out" 2>&1 ||
+  fail "cmake --install failed: $(cat "$work/install.out")"
+for name in "${old_names[@]}"; do
+  found=$(strings -a "$src/build/host/$executable" | grep -F "$name" | head -3 || true)
+  [ -z "$found" ] || fail "the renamed executable still holds '$name': $found"
+  found=$(find "$prefix" -name "*$name*"; grep -rlF --exclude="$executable" "$name" "$prefix" || true)
+  [ -z "$found" ] || fail "the renamed installation still names '$name': $found"
+done
+
+pass "renamed in CMakeLists.txt alone; built in ${built_after} s; $summary under the new names; no old name left"
