@@ -56,7 +56,8 @@ add_library(refuse-context-thread MODULE tests/window/refuse_context_thread.cpp)
 target_link_libraries(refuse-context-thread PRIVATE ${CMAKE_DL_LIBS} orvalune_warnings)
 
 # Each script starts its own Xvfb and prints one PASS or FAIL line.
-foreach(test IN ITEMS geometry paint close storage serving failures styles policy close_with_dialog)
+foreach(test IN ITEMS geometry paint close storage serving failures styles policy close_with_dialog
+                    locale)
   add_test(NAME window.${test}
     COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/tests/window/${test}_test.sh")
   set_tests_properties(window.${test} PROPERTIES

@@ -59,6 +59,7 @@ constexpr HostConfig kHostConfig{
     .description = ORVALUNE_DESCRIPTION,
     .executableName = "orvalune",
     .authors = "",
+    .language = "pt-BR",
     .windows = {kMainWindow},
     .contentSecurityPolicy = kContentSecurityPolicy,
     .devServer = {"127.0.0.1", 5173, "/"},
