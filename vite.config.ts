@@ -27,13 +27,6 @@ export default defineConfig({
     cssMinify: false,
     modulePreload: false,
     rolldownOptions: {
-      treeshake: {
-        // The glyphs are drawn from lucide's icon data alone, but each icon module also
-        // builds a React component from that data at load time. Rolldown cannot tell the
-        // call is free of side effects, so without this it keeps all 26 components and
-        // lucide's component code, none of which is ever rendered.
-        manualPureFunctions: ['createLucideIcon'],
-      },
       output: {
         entryFileNames: 'assets/index-[hash].js',
         chunkFileNames: 'assets/index-[hash].js',

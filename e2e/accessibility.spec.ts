@@ -71,13 +71,6 @@ const REQUIRED_BY_DESIGN: Allowance[] = [
     ],
   },
   {
-    // The accent colour as text on --surface: with the default accent #4e2f88 on the dark
-    // theme's #201d19 that is 1.66:1.
-    rule: 'color-contrast',
-    themes: ['dark'],
-    selectors: ['.sprint-chip', '.active-sprint-title strong', '.calendar-event-date'],
-  },
-  {
     // A card is one button (role "button", opens the editor) that holds its own completion
     // and open buttons.
     rule: 'nested-interactive',

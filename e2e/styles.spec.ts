@@ -1,5 +1,6 @@
 import { expect, test, type Locator, type Page } from '@playwright/test';
 import { openScreen, type Theme } from './screens';
+import { ACCENT_PALETTE } from '../web/model/records.ts';
 
 // Computed styles of the running program, read in the browser: what the cascade makes of
 // the sheet, not what the sheet says.
@@ -354,6 +355,69 @@ test.describe('due-date chips', () => {
         expect(actual, state).toEqual(colours[theme]);
       }
     });
+  }
+});
+
+// WCAG 2.x relative luminance and contrast ratio of two opaque #rrggbb colours.
+function luminance(colour: string): number {
+  const [red, green, blue] = [1, 3, 5].map((start) => {
+    const channel = parseInt(colour.slice(start, start + 2), 16) / 255;
+    return channel <= 0.03928 ? channel / 12.92 : ((channel + 0.055) / 1.055) ** 2.4;
+  });
+  return 0.2126 * red + 0.7152 * green + 0.0722 * blue;
+}
+
+function contrast(first: string, second: string): number {
+  const [lighter, darker] = [luminance(first), luminance(second)].sort((a, b) => b - a);
+  return (lighter + 0.05) / (darker + 0.05);
+}
+
+// The hue of an opaque #rrggbb colour in degrees.
+function hue(colour: string): number {
+  const [red, green, blue] = [1, 3, 5].map((start) => parseInt(colour.slice(start, start + 2), 16));
+  const max = Math.max(red, green, blue);
+  const span = max - Math.min(red, green, blue);
+  if (span === 0) return 0;
+  const sector =
+    max === red ? (green - blue) / span : max === green ? (blue - red) / span + 2 : (red - green) / span + 4;
+  return (sector * 60 + 360) % 360;
+}
+
+test.describe('accent as text', () => {
+  // Each place the accent colours text, and the box whose background is behind that text,
+  // at rest and under the pointer.
+  const USES: { screen: 'dashboard' | 'board' | 'calendar'; text: string; box: string }[] = [
+    { screen: 'dashboard', text: '.active-sprint-title strong', box: '.active-sprint-preview' },
+    { screen: 'board', text: '.sprint-chip', box: '.sprint-chip' },
+    { screen: 'calendar', text: '.calendar-event-date', box: '.calendar-event' },
+  ];
+
+  for (const theme of ['dark', 'light'] as const) {
+    for (const { screen, text, box } of USES) {
+      test(`${text} reads at 4.5:1 in the accent's hue with every accent of the palette (${theme})`, async ({
+        page,
+      }) => {
+        await openScreen(page, screen, { theme });
+        const label = page.locator(text).first();
+        const behind = page.locator(box).first();
+        for (const accent of ACCENT_PALETTE) {
+          await setAccent(page, accent);
+          const colour = await style(label, 'color');
+          const atRest = await style(behind, 'background-color');
+          await behind.hover();
+          const underPointer = await style(behind, 'background-color');
+          await page.mouse.move(0, 0);
+          for (const background of [atRest, underPointer]) {
+            expect
+              .soft(contrast(colour, background), `${colour} for ${accent} on ${background}`)
+              .toBeGreaterThanOrEqual(4.5);
+          }
+          // Hues compared around the circle, so 355° and 5° are 10° apart.
+          const apart = Math.abs(((hue(colour) - hue(accent) + 540) % 360) - 180);
+          expect.soft(apart, `hue of ${colour} for ${accent}`).toBeLessThanOrEqual(20);
+        }
+      });
+    }
   }
 });
 

@@ -51,6 +51,10 @@ if (!(screen in REACH)) throw new Error(`no screen called ${screen}`);
 await find('.app');
 if (theme === 'light') await press('.theme-switch');
 await REACH[screen]();
+// A focused field's caret blinks, so a picture of the task editor would never hold still:
+// the screenshots hide the caret, the program does not.
+document.head.appendChild(document.createElement('style')).textContent =
+  '* { caret-color: transparent !important; }';
 await document.fonts.ready;
 // Two frames: the last change has been laid out and painted.
 await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));

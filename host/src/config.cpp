@@ -61,6 +61,7 @@ constexpr HostConfig kHostConfig{
     .description = identity::description,
     .executableName = identity::executableName,
     .authors = "",
+    .language = "pt-BR",
     .windows = {kMainWindow},
     .contentSecurityPolicy = kContentSecurityPolicy,
     .devServer = {"127.0.0.1", 5173, "/"},

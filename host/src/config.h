@@ -101,6 +101,7 @@ struct HostConfig {
   std::string_view description;
   std::string_view executableName;
   std::string_view authors;
+  std::string_view language;  // the page's language (lang of web/index.html), as a BCP 47 tag
   std::array<WindowSettings, 1> windows;
   std::string_view contentSecurityPolicy;
   DevServer devServer;                             // never contacted by the delivered build

@@ -71,6 +71,16 @@ describe('Icon', () => {
     expect(svg.getAttribute('aria-label')).toBe(label);
   });
 
+  // The drawing is the icon set's data turned into elements one for one: no wrapper, and
+  // none of the data's bookkeeping (its React keys) leaking out as attributes.
+  it.each([
+    ['Check', '<path d="M20 6 9 17l-5-5"></path>'],
+    ['Plus', '<path d="M5 12h14"></path><path d="M12 5v14"></path>'],
+    ['X', '<path d="M18 6 6 18"></path><path d="m6 6 12 12"></path>'],
+  ] as const)('draws %s as the icon set\'s elements directly inside the svg', (name, drawing) => {
+    expect(svgOf(<Icon name={name} />).innerHTML).toBe(drawing);
+  });
+
   it('draws a distinct, non-empty shape for each of the 26 glyph names', () => {
     const drawings = ALL_GLYPHS.map((name) => {
       const svg = svgOf(<Icon name={name} />);

@@ -51,6 +51,9 @@ try {
     ['dark', '#2b65b4', '--accent-soft', '#233144'],
     ['light', '#2b65b4', '--accent-soft', '#b4c1d2'],
     ['dark', '#2b65b4', '--accent-edit', '#132d51'],
+    ['dark', null, '--accent-text', '#a895b4'],
+    ['light', null, '--accent-text', '#3b2b50'],
+    ['light', '#f48fb1', '--accent-text', '#865662'],
   ];
   const accent = root.style.getPropertyValue('--accent');
   for (const [theme, inlineAccent, name, colour] of tokens) {

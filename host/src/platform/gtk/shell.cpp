@@ -53,7 +53,14 @@ WebKitWebContext* newWebContext(const HostConfig& config) {
   g_autoptr(WebKitWebsiteDataManager) manager =
       webkit_website_data_manager_new("base-data-directory", data ? data->c_str() : nullptr,
                                       "base-cache-directory", cache, nullptr);
-  return webkit_web_context_new_with_website_data_manager(manager);
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+  // WebKit lays out form controls (the date field's order of day, month and year) and
+  // JavaScript's default locale by the first preferred language, not by the page's lang;
+  // left alone, that is the user's environment, which under the C locale is en-US.
+  const std::string language(config.language);
+  const std::array<const char*, 2> languages{language.c_str(), nullptr};
+  webkit_web_context_set_preferred_languages(context, languages.data());
+  return context;
 }
 
 const char* describe(WebKitWebProcessTerminationReason reason) {
