@@ -24,9 +24,12 @@ constexpr std::array kIconFiles{"32x32.png", "128x128.png", "128x128@2x.png"};
 // The packaging icons are compiled in as a GResource under the identifier's path,
 // /com/example/app/icons/: the build writes icons.gresource.xml from the same identifier.
 std::string iconResource(std::string_view identifier, std::string_view file) {
-  std::string path = "/" + std::string(identifier);
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "/" + std::string.
+  std::string path("/");
+  path.append(identifier);
   std::ranges::replace(path, '.', '/');
-  return path + "/icons/" + std::string(file);
+  path.append("/icons/").append(file);
+  return path;
 }
 
 struct Shell {
