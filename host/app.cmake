@@ -62,7 +62,7 @@ foreach(test IN ITEMS geometry paint close storage serving failures styles polic
   set_tests_properties(window.${test} PROPERTIES
     LABELS window
     TIMEOUT 300
-    ENVIRONMENT "ORVALUNE=$<TARGET_FILE:orvalune>;ORVALUNE_PROBE=$<TARGET_FILE:orvalune-probe>;CLOSE_WINDOW=$<TARGET_FILE:close-window>;REFUSE_CONTEXT_THREAD=$<TARGET_FILE:refuse-context-thread>"
+    ENVIRONMENT "TMPDIR=${ORVALUNE_TEST_TMPDIR};ORVALUNE=$<TARGET_FILE:orvalune>;ORVALUNE_PROBE=$<TARGET_FILE:orvalune-probe>;CLOSE_WINDOW=$<TARGET_FILE:close-window>;REFUSE_CONTEXT_THREAD=$<TARGET_FILE:refuse-context-thread>"
   )
 endforeach()
 
