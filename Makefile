@@ -22,11 +22,13 @@ host: web
 	@[ -f $(BUILD)/CMakeCache.txt ] || cmake --preset release
 	cmake --build $(BUILD)
 
-# Runs every suite even when one fails, so one run shows every failure.
+# Runs every suite even when one fails, so one run shows every failure. CTest runs as
+# many tests at once as there are cores: the real-window tests, each on an Xvfb of its
+# own, spend most of their time waiting for the web view.
 test: build
 	@status=0; \
 	$(MAKE) --no-print-directory lint || status=1; \
-	ctest --test-dir $(BUILD) --output-on-failure || status=1; \
+	ctest --test-dir $(BUILD) --output-on-failure --parallel $$(nproc) || status=1; \
 	$(MAKE) --no-print-directory test-dev || status=1; \
 	npx vitest run || status=1; \
 	npx playwright test || status=1; \
@@ -45,7 +47,7 @@ test-sanitize: web
 	done; \
 	ctest --preset asan --parallel $$(nproc) || status=1; \
 	ctest --preset tsan || status=1; \
-	ctest --preset fuzz-smoke || status=1; \
+	ctest --preset fuzz-smoke --parallel $$(nproc) || status=1; \
 	exit $$status
 
 # Each fuzz target for FUZZ_SECONDS, growing the corpus kept in build-fuzz/; an input

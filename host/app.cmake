@@ -55,13 +55,16 @@ target_link_libraries(close-window PRIVATE PkgConfig::X11 orvalune_warnings)
 add_library(refuse-context-thread MODULE tests/window/refuse_context_thread.cpp)
 target_link_libraries(refuse-context-thread PRIVATE ${CMAKE_DL_LIBS} orvalune_warnings)
 
-# Each script starts its own Xvfb and prints one PASS or FAIL line.
+# Each script starts its own Xvfb and prints one PASS or FAIL line. Nothing is shared,
+# so they run side by side; their cost starts them before the quick tests, which fill
+# the gaps, when CTest has no timings of an earlier run.
 foreach(test IN ITEMS geometry paint close storage serving failures styles policy close_with_dialog)
   add_test(NAME window.${test}
     COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/tests/window/${test}_test.sh")
   set_tests_properties(window.${test} PROPERTIES
     LABELS window
     TIMEOUT 300
+    COST 30
     ENVIRONMENT "TMPDIR=${ORVALUNE_TEST_TMPDIR};ORVALUNE=$<TARGET_FILE:orvalune>;ORVALUNE_PROBE=$<TARGET_FILE:orvalune-probe>;CLOSE_WINDOW=$<TARGET_FILE:close-window>;REFUSE_CONTEXT_THREAD=$<TARGET_FILE:refuse-context-thread>"
   )
 endforeach()

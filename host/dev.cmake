@@ -22,6 +22,7 @@ else()
     COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/tests/packaging/release_binary_test.sh")
   set_tests_properties(package.release-binary PROPERTIES
     LABELS package
+    COST 30
     ENVIRONMENT "TMPDIR=${ORVALUNE_TEST_TMPDIR};ORVALUNE=$<TARGET_FILE:orvalune>"
   )
 endif()
