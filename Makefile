@@ -58,9 +58,12 @@ fuzz: web
 	cmake --build --preset fuzz
 	ctest --preset fuzz
 
-# clang-format and clang-tidy over the host's C++, ESLint and tsc over the TypeScript.
+# clang-format and clang-tidy over the host's C++ (the fuzz targets through the fuzz
+# build's compile commands, which configuring alone writes), ShellCheck over the shell
+# scripts, Prettier, ESLint and tsc over the TypeScript, JavaScript and CSS.
 lint: bootstrap
 	@[ -f $(BUILD)/CMakeCache.txt ] || cmake --preset release
+	@[ -f build-fuzz/CMakeCache.txt ] || cmake --preset fuzz >/dev/null
 	@BUILD=$(BUILD) scripts/lint
 
 # Vite's development server and the development build of the host (build-dev/), which
