@@ -50,13 +50,16 @@ test-sanitize: web
 	ctest --preset fuzz-smoke --parallel $$(nproc) || status=1; \
 	exit $$status
 
-# Each fuzz target for FUZZ_SECONDS, growing the corpus kept in build-fuzz/; an input
-# that breaks an invariant is saved in build-fuzz/host/fuzz/artifacts/.
+# Each fuzz target for FUZZ_SECONDS, as many at once as there are cores, growing the
+# corpus kept in build-fuzz/; an input that breaks an invariant is saved in
+# build-fuzz/host/fuzz/artifacts/. The fuzz runs keep 16 MB of freed memory in
+# AddressSanitizer's quarantine instead of 256: a use after free within one input is
+# caught as before, and each input no longer spends most of its time on fresh pages.
 FUZZ_SECONDS := 60
 fuzz: web
 	cmake --preset fuzz -DORVALUNE_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
 	cmake --build --preset fuzz
-	ctest --preset fuzz
+	ctest --preset fuzz --parallel $$(nproc)
 
 # clang-format and clang-tidy over the host's C++ (the fuzz targets through the fuzz
 # build's compile commands, which configuring alone writes), ShellCheck over the shell
