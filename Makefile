@@ -23,11 +23,13 @@ host: web
 	@[ -f $(BUILD)/CMakeCache.txt ] || cmake --preset release
 	cmake --build $(BUILD)
 
-# Runs every suite even when one fails, so one run shows every failure.
+# Runs every suite even when one fails, so one run shows every failure. CTest runs as
+# many tests at once as there are cores: the real-window tests, each on an Xvfb of its
+# own, spend most of their time waiting for the web view.
 test: build
 	@status=0; \
 	$(MAKE) --no-print-directory lint || status=1; \
-	ctest --test-dir $(BUILD) --output-on-failure || status=1; \
+	ctest --test-dir $(BUILD) --output-on-failure --parallel $$(nproc) || status=1; \
 	$(MAKE) --no-print-directory test-dev || status=1; \
 	npx vitest run || status=1; \
 	npx playwright test || status=1; \
@@ -76,20 +78,26 @@ test-sanitize: web
 	done; \
 	ctest --preset asan --parallel $$(nproc) || status=1; \
 	ctest --preset tsan || status=1; \
-	ctest --preset fuzz-smoke || status=1; \
+	ctest --preset fuzz-smoke --parallel $$(nproc) || status=1; \
 	exit $$status
 
-# Each fuzz target for FUZZ_SECONDS, growing the corpus kept in build-fuzz/; an input
-# that breaks an invariant is saved in build-fuzz/host/fuzz/artifacts/.
+# Each fuzz target for FUZZ_SECONDS, as many at once as there are cores, growing the
+# corpus kept in build-fuzz/; an input that breaks an invariant is saved in
+# build-fuzz/host/fuzz/artifacts/. The fuzz runs keep 16 MB of freed memory in
+# AddressSanitizer's quarantine instead of 256: a use after free within one input is
+# caught as before, and each input no longer spends most of its time on fresh pages.
 FUZZ_SECONDS := 60
 fuzz: web
 	cmake --preset fuzz -DORVALUNE_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
 	cmake --build --preset fuzz
-	ctest --preset fuzz
+	ctest --preset fuzz --parallel $$(nproc)
 
-# clang-format and clang-tidy over the host's C++, ESLint and tsc over the TypeScript.
+# clang-format and clang-tidy over the host's C++ (the fuzz targets through the fuzz
+# build's compile commands, which configuring alone writes), ShellCheck over the shell
+# scripts, Prettier, ESLint and tsc over the TypeScript, JavaScript and CSS.
 lint: bootstrap
 	@[ -f $(BUILD)/CMakeCache.txt ] || cmake --preset release
+	@[ -f build-fuzz/CMakeCache.txt ] || cmake --preset fuzz >/dev/null
 	@BUILD=$(BUILD) scripts/lint
 
 # Vite's development server and the development build of the host (build-dev/), which

@@ -52,7 +52,9 @@ INSTANTIATE_TEST_SUITE_P(Bundle, PackedBudgetTest, ::testing::ValuesIn(kPackedBu
 // What a user downloads: the executable with the bundle compiled in, without symbols.
 TEST(ExecutableBudget, StrippedHostWithItsBundle) {
   constexpr std::uintmax_t kMaxBytes = 1'500'000;
-  const fs::path stripped = fs::path(::testing::TempDir()) / "orvalune-stripped";
+  // Beside the host in its build folder: a fixed name in the shared /tmp would be written
+  // by every build's run of this test at once.
+  const fs::path stripped = ORVALUNE_HOST_EXECUTABLE ".stripped";
   const std::string command = std::string("'") + ORVALUNE_STRIP + "' -o '" + stripped.string() +
                               "' '" + ORVALUNE_HOST_EXECUTABLE + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;

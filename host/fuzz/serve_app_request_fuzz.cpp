@@ -1,8 +1,12 @@
-// Arbitrary request addresses against the real packed bundle. Whatever the address, an
-// answer comes, and it is the file the address names, or else the entry document: one
-// of the bundle's files byte for byte, never anything past the table. Every answer typed
-// as HTML carries the policy. The same address against the bundle without its entry
+// Arbitrary request addresses against a packed bundle. Whatever the address, an answer
+// comes, and it is the file the address names, or else the entry document: one of the
+// bundle's files byte for byte, never anything past the table. Every answer typed as
+// HTML carries the policy. The same address against the bundle without its entry
 // document gets the file it names, or else the "asset not found" answer.
+//
+// Built twice: on the real bundle, whose script is large enough to slow every input that
+// names it, and on a table of tiny files with pages, folders and names that need escaping,
+// which explores paths far faster.
 
 #include <brotli/decode.h>
 
@@ -30,28 +34,23 @@ using namespace std::string_view_literals;
 constexpr std::string_view kOrigin = "orvalune://localhost";
 constexpr std::string_view kEntryKey = "/index.html";
 
-// The names a path spells once its escapes are decoded: "/" and "\" both separate,
-// empty and "." names are dropped, ".." is a name like any other. Written apart from
-// assetKey so that the two can disagree.
-std::vector<std::string> namesIn(std::string_view path) {
-  std::vector<std::string> names;
-  std::string name;
-  for (const char c : percentDecodeUtf8(path) + '/') {
-    if (c != '/' && c != '\\') {
-      name += c;
-    } else if (!name.empty() && name != ".") {
-      names.push_back(std::exchange(name, {}));
-    } else {
-      name.clear();
-    }
+// The names a path spells: "/" and "\" both separate, empty and "." names are dropped,
+// ".." is a name like any other. Written apart from assetKey so that the two can disagree.
+std::vector<std::string_view> namesIn(std::string_view path) {
+  std::vector<std::string_view> names;
+  while (!path.empty()) {
+    const auto end = std::min(path.find_first_of("/\\"), path.size());
+    const auto name = path.substr(0, end);
+    if (!name.empty() && name != ".") names.push_back(name);
+    path.remove_prefix(std::min(end + 1, path.size()));
   }
   return names;
 }
 
 struct PackedFile {
   std::string_view key;
-  std::vector<std::string> names;
-  std::string bytes;  // decompressed here, not by the code under test
+  std::vector<std::string_view> names;  // of the key, which the table keeps
+  std::string bytes;                    // decompressed here, not by the code under test
 };
 
 std::string decompressed(const AssetEntry& entry) {
@@ -88,15 +87,36 @@ struct Bundle {
     policy = buildPolicyHeader(table, hostConfig().contentSecurityPolicy, kEntryKey);
   }
 
-  // Inside the application origin, an address whose names are those of a key names
-  // that file, whatever separators, dots and escapes spell them.
-  const PackedFile* fileNamedBy(std::string_view url) const {
+  // The files an address names in the bundle, and in the bundle without its entry
+  // document: inside the application origin, the file whose key has the names of the
+  // address once its escapes are decoded, whatever separators and dots spell them;
+  // failing that, the page it spells without ".html", then the folder whose index it
+  // spells. One "/" at the end, as written, is no part of the path.
+  struct Named {
+    const PackedFile* withEntryDocument = nullptr;
+    const PackedFile* withoutEntryDocument = nullptr;
+  };
+  Named filesNamedBy(std::string_view url) const {
+    Named named;
     url = url.substr(0, url.find_first_of("?#"));
-    if (!url.starts_with(kOrigin)) return nullptr;
+    if (!url.starts_with(kOrigin)) return named;
     url.remove_prefix(kOrigin.size());
-    if (!url.empty() && url.front() != '/') return nullptr;
-    const auto found = std::ranges::find(files, namesIn(url), &PackedFile::names);
-    return found == files.end() ? nullptr : &*found;
+    if (!url.empty() && url.front() != '/') return named;
+    if (url.ends_with('/')) url.remove_suffix(1);
+    const auto path = percentDecodeUtf8(url);
+    for (const auto suffix : {""sv, ".html"sv, "/index.html"sv}) {
+      const auto candidate = path + std::string(suffix);
+      const auto names = namesIn(candidate);
+      for (const auto& file : files) {
+        if (file.names != names) continue;
+        if (!named.withEntryDocument) named.withEntryDocument = &file;
+        if (!named.withoutEntryDocument && &file != entryDocument) {
+          named.withoutEntryDocument = &file;
+        }
+      }
+      if (named.withoutEntryDocument) break;
+    }
+    return named;
   }
 
   const PackedFile* fileWithBytes(std::string_view body) const {
@@ -154,15 +174,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace orvalune;
   const std::string_view url(reinterpret_cast<const char*>(data), size);
   const auto policyText = hostConfig().contentSecurityPolicy;
-  const auto* named = bundle().fileNamedBy(url);
-
+  const auto named = bundle().filesNamedBy(url);
   checkFileAnswer(serveAppRequest(embeddedAssets(), policyText, url, kOrigin),
-                  named ? *named : *bundle().entryDocument, url);
+                  named.withEntryDocument ? *named.withEntryDocument : *bundle().entryDocument,
+                  url);
 
-  const auto withoutEntry =
-      serveAppRequest(bundle().withoutEntryDocument, policyText, url, kOrigin);
-  if (named && named != bundle().entryDocument) {
-    checkFileAnswer(withoutEntry, *named, url);
+  const auto withoutEntry = serveAppRequest(bundle().withoutEntryDocument, policyText, url, kOrigin);
+  if (named.withoutEntryDocument) {
+    checkFileAnswer(withoutEntry, *named.withoutEntryDocument, url);
   } else {
     checkNotFoundAnswer(withoutEntry, url);
   }

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -41,16 +42,19 @@ void writeFile(const fs::path& path, std::string_view text) {
 class PackAssetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() /
-            ("orvalune-pack-" + std::to_string(::getpid()) + "-" + test->name());
-    fs::remove_all(root_);
+    // A fresh folder rather than one named after the test: a parameterised test's name
+    // holds a "/", which made a folder inside a folder that nobody removed.
+    auto folder = (fs::temp_directory_path() / "orvalune-pack-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr) << folder << ": " << std::strerror(errno);
+    root_ = folder;
     writeFile(dist() / "index.html", kEntryDocument);
     writeFile(dist() / "assets/index-Zz9.js", kScript);
     writeFile(dist() / "assets/index-Yy8.css", "body { margin: 0 }\n");
     writeFile(dist() / "assets/icon.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n");
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override {
+    if (!root_.empty()) fs::remove_all(root_);
+  }
 
   fs::path dist() const { return root_ / "dist"; }
   fs::path output() const { return root_ / "out/embedded_assets.cpp"; }

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the real-window tests. Each test gets a private Xvfb (the server picks a free
 # display number, so tests run in parallel), private user data and cache folders, and a
 # trap that stops every process it started and removes its files.
@@ -13,6 +14,9 @@ set -euo pipefail
 test_name=$(basename "$0" .sh)
 work=$(mktemp -d)
 started=()
+# What the programs a test starts write to their temporary folder goes with the rest.
+export TMPDIR="$work/tmp"
+mkdir "$TMPDIR"
 
 cleanup() {
   local pid
@@ -20,8 +24,7 @@ cleanup() {
   wait 2>/dev/null || true
   # The web view's helper processes outlive a killed host by a moment and may still be
   # writing their caches; a failed removal must not turn a passed test into a failure.
-  local try
-  for try in 1 2 3 4 5; do
+  for _ in 1 2 3 4 5; do
     rm -rf "$work" 2>/dev/null && break
     sleep 0.5
   done
@@ -135,6 +138,7 @@ close_as_user() {
   local status=0
   wait "$host_pid" || status=$?
   ((status == 0)) || fail "the host ended with status $status"
+  # shellcheck disable=SC2317 # called through eventually
   none_left() {
     left=$(for pid in $children; do ps -o pid=,comm= -p "$pid" || true; done)
     [ -z "$left" ]

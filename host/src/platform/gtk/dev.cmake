@@ -14,7 +14,7 @@ if(ORVALUNE_DEV_SERVER)
   set_tests_properties(dev.hot-reload PROPERTIES
     LABELS dev
     TIMEOUT 180
-    ENVIRONMENT "ORVALUNE_DEV=$<TARGET_FILE:orvalune>;SOURCE_DIR=${PROJECT_SOURCE_DIR};SCRATCH_DIR=${CMAKE_BINARY_DIR};WINDOW_TITLE=${ORVALUNE_WINDOW_TITLE}"
+    ENVIRONMENT "TMPDIR=${ORVALUNE_TEST_TMPDIR};ORVALUNE_DEV=$<TARGET_FILE:orvalune>;SOURCE_DIR=${PROJECT_SOURCE_DIR};SCRATCH_DIR=${CMAKE_BINARY_DIR};WINDOW_TITLE=${ORVALUNE_WINDOW_TITLE}"
   )
 else()
   # The delivered build, checked for the absence of all of the above.
@@ -22,6 +22,7 @@ else()
     COMMAND bash "${host}/tests/packaging/release_binary_test.sh")
   set_tests_properties(package.release-binary PROPERTIES
     LABELS package
-    ENVIRONMENT "ORVALUNE=$<TARGET_FILE:orvalune>;WINDOW_TITLE=${ORVALUNE_WINDOW_TITLE}"
+    COST 30
+    ENVIRONMENT "TMPDIR=${ORVALUNE_TEST_TMPDIR};ORVALUNE=$<TARGET_FILE:orvalune>;WINDOW_TITLE=${ORVALUNE_WINDOW_TITLE}"
   )
 endif()
