@@ -3,7 +3,8 @@ SHELL := /bin/bash
 BUILD := build
 WEB_SOURCES := $(shell find web -type f -not -name '*.test.*') package-lock.json vite.config.ts tsconfig.json
 
-.PHONY: run build test test-sanitize fuzz bench bootstrap web host clean lint dev test-dev package
+.PHONY: run build test test-sanitize fuzz bench bootstrap web host clean lint dev test-dev package \
+	windows test-windows
 
 run: build
 	@scripts/run-window
@@ -31,7 +32,31 @@ test: build
 	npx vitest run || status=1; \
 	npx playwright test || status=1; \
 	$(MAKE) --no-print-directory test-sanitize || status=1; \
+	if scripts/bootstrap --windows >$(BUILD)/bootstrap-windows.log 2>&1; then \
+	  $(MAKE) --no-print-directory test-windows || status=1; \
+	else \
+	  echo "test: Windows suites skipped, the Windows toolchain cannot be installed: $$(tail -n 1 $(BUILD)/bootstrap-windows.log)"; \
+	fi; \
 	exit $$status
+
+# The Windows x64 executable, cross-built with mingw-w64 into build-windows/host/<name>.exe
+# (ORVALUNE_EXECUTABLE_NAME in CMakeLists.txt).
+# The asset table is packed by the packer of the Linux build (a cross-built one could not
+# run here), and Brotli is built for Windows from Debian's sources (scripts/windows-deps).
+WINDOWS := build-windows
+windows: web
+	@scripts/bootstrap --windows
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake --preset release
+	cmake --build $(BUILD) --target orvalune-pack
+	@scripts/windows-deps
+	@[ -f $(WINDOWS)/CMakeCache.txt ] || cmake --preset windows
+	cmake --build --preset windows
+
+# The Windows suites under wine: the serving core's tests, the platform services, the
+# window at two DPI settings, the start-up failure and the resources. The wine prefix in
+# build-windows/wine is created by the first run and reused.
+test-windows: windows
+	ctest --preset windows
 
 # The serving core's tests under AddressSanitizer with UndefinedBehaviorSanitizer and
 # under ThreadSanitizer, and a few seconds of each fuzz target: clang builds of the core
@@ -82,4 +107,4 @@ bench: build
 	@scripts/bench
 
 clean:
-	rm -rf $(BUILD) build-dev $(SANITIZED:%=build-%) dist test-results playwright-report
+	rm -rf $(BUILD) build-dev $(SANITIZED:%=build-%) $(WINDOWS) dist test-results playwright-report

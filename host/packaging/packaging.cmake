@@ -3,7 +3,8 @@
 # package metadata below reaches CPack. Only the executable and the files a desktop needs
 # to show it are installed: orvalune-serve, the tests and the benchmarks never are.
 
-if(NOT TARGET orvalune)
+# The Debian package is Linux's; Windows has its installers.
+if(NOT TARGET orvalune OR WIN32)
   return()
 endif()
 

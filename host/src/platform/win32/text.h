@@ -1,0 +1,19 @@
+#pragma once
+
+// Windows speaks UTF-16; the host's own texts are UTF-8.
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace orvalune::platform {
+
+std::wstring widen(std::string_view text);
+std::string narrow(std::wstring_view text);
+
+// The system's description of an error code (GetLastError), in UTF-8 without the line
+// break Windows ends it with; the code itself when the system has no text for it.
+std::string describeError(DWORD code);
+
+}  // namespace orvalune::platform
