@@ -41,7 +41,8 @@ test: build
 	fi; \
 	exit $$status
 
-# The Windows x64 executable, cross-built with mingw-w64 into build-windows/host/orvalune.exe.
+# The Windows x64 executable, cross-built with mingw-w64 into build-windows/host/<name>.exe
+# (ORVALUNE_EXECUTABLE_NAME in CMakeLists.txt).
 # The asset table is packed by the packer of the Linux build (a cross-built one could not
 # run here), and Brotli is built for Windows from Debian's sources (scripts/windows-deps).
 # The configure step restores the WebView2 SDK with dotnet (cmake/webview2/); the Linux

@@ -76,10 +76,12 @@ set_tests_properties(package.install PROPERTIES
 )
 
 # The product renamed at the top of CMakeLists.txt, in a copy of the project that builds the
-# host again: some minutes. Needs dist/ and the project's files as git lists them.
+# host again: some minutes. Needs dist/ and the project's files as git lists them. Alone,
+# since its build and its own window tests would starve the real-window tests beside it.
 add_test(NAME identity.rename COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/../tests/identity/rename_test.sh")
 set_tests_properties(identity.rename PROPERTIES
   LABELS rename
+  RUN_SERIAL TRUE
   TIMEOUT 1200
   ENVIRONMENT "TMPDIR=${ORVALUNE_TEST_TMPDIR};SOURCE_DIR=${PROJECT_SOURCE_DIR};SCRATCH_DIR=${CMAKE_BINARY_DIR}"
 )

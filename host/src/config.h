@@ -22,31 +22,36 @@ struct LogicalSize {
   int height;
 };
 
-// Where each setting takes effect. Every field is either read by a platform or listed here
-// with the reason it has no counterpart there; a setting nothing reads must not look as if
-// it did something.
+// Where each setting takes effect, on Linux (gtk/) and on Windows (win32/). Every field is
+// either read by a platform or marked "none" there with the reason, so that no setting looks
+// as if it did something it does not.
 //
-//   label                 GTK: the window's role (WM_WINDOW_ROLE)
-//   entryDocument         the web view's first address on the application origin
-//   title                 the window's title
-//   innerSize, minInnerSize, maxInnerSize, centred
-//                         GTK: default size, geometry hints, placement
-//   background            the window's and the web view's colour until the page paints
-//   createdAtStart        whether the shell opens the window at start
-//   resizable, closable, decorated, focusable, alwaysOnTop, alwaysOnBottom,
-//   visibleOnAllWorkspaces, skipTaskbar, maximized, fullscreen, visible, focused
-//                         GTK: the matching gtk_window_* call
-//   scriptEnabled         the web view's engine settings
+//   entryDocument, title, innerSize, minInnerSize, maxInnerSize, centred, background,
+//   createdAtStart, resizable, closable, decorated, focusable, focused, visible, maximized,
+//   fullscreen, alwaysOnTop, alwaysOnBottom, skipTaskbar
+//                         both: the first address, the window's geometry, style and state
+//   label                 GTK: the window's role (WM_WINDOW_ROLE). Win32: names the window
+//                         in a failure to create it.
 //   maximizable, minimizable
-//                         GTK: none. GTK 3 has no switch for either button; the window
-//                         manager offers both as long as the window is resizable.
-//   shadow                GTK: none. The window manager draws (or not) the shadow.
-//   transparent           GTK: none. It would need an RGBA visual and a compositor, and
-//                         the page paints an opaque background anyway.
-//   contentProtected      GTK: none. Neither X11 nor Wayland lets a window refuse capture.
-//   dragDropEnabled       GTK: none. WebKitGTK always handles drops; true is what it does.
-//   useHttpsScheme        GTK: none. The page is served on the custom orvalune: scheme,
-//                         which has no http/https form to choose between.
+//                         Win32: the frame's buttons. GTK: none; GTK 3 has no switch for
+//                         either, and window managers offer both on a resizable window.
+//   visibleOnAllWorkspaces
+//                         GTK: sticky. Win32: none; virtual desktops have no public
+//                         interface for it.
+//   contentProtected      Win32: display affinity. GTK: none; neither X11 nor Wayland lets a
+//                         window refuse capture.
+//   shadow                none on either: the window manager, or Windows for every framed
+//                         window, draws it.
+//   transparent           none on either: it would need a compositing visual (GTK) or the
+//                         web view layer's cooperation (Win32), and the page paints an
+//                         opaque background anyway.
+//   scriptEnabled         GTK: the engine's settings. Win32: the web view layer's to apply
+//                         (webview*.cpp), which owns the engine's settings there.
+//   dragDropEnabled       GTK: none; WebKitGTK always handles drops, which is what true asks.
+//                         Win32: the web view layer's to apply, likewise.
+//   useHttpsScheme        none on either: each platform's appOrigin() fixes the origin, and
+//                         neither offers an https form (the custom orvalune: scheme on GTK,
+//                         http://orvalune.localhost on Win32), which is what false asks.
 struct WindowSettings {
   std::string_view label;
   std::string_view entryDocument;  // relative to the application origin
@@ -74,25 +79,25 @@ struct DevServer {
 };
 
 // Where each field takes effect, as for WindowSettings above. The identity comes from the
-// top CMakeLists.txt, which also hands it to the desktop entry, the installed icons and the
-// package; the fields that no running host reads are marked.
+// top CMakeLists.txt (identity.h), which hands the same values to the executable's file
+// name, the desktop entry, the icons, the package and the Windows resources.
 //
-//   productName           GTK: the application name; the message of a failure to run
-//   identifier            GTK: the web view's data and cache folders, the application id
-//                         (X11 class, Wayland app id), the window icons' resource path
-//   windows               the shell, one window each
-//   contentSecurityPolicy the serving core, on every HTML answer
-//   devServer             the development build's first address; the delivered build
-//                         holds no code that reads it
+//   productName           both: the message of a failure to run. GTK: the application name.
+//   identifier            both: the web view's data folder. GTK: the cache folder, the
+//                         application id (X11 class, Wayland app id), the window icons'
+//                         resource path. Win32: the window class.
+//   windows               both: the shell, one window each
+//   contentSecurityPolicy both: the serving core, on every HTML answer
+//   devServer             the development build's first address; the delivered build holds
+//                         no code that reads it
 //   version, semver, description, executableName, authors
-//                         no run-time reader: the host shows no about box and no version.
-//                         They stay so the configuration is the product's whole identity;
-//                         the build derives the file name, the desktop entry and the
-//                         package from the same CMake values.
+//                         none at run time: the host shows no about box and no version.
+//                         They keep the configuration the product's whole identity; the
+//                         files and packages that show them take them from CMake.
 //   frontendDist, packagingIcons
-//                         build time only: what the build packs and installs. CMake reads
-//                         its own copy of them (host/CMakeLists.txt, packaging.cmake), so
-//                         moving either means changing it there.
+//                         none at run time: what the build packs and installs. CMake keeps
+//                         its own copy (host/CMakeLists.txt, packaging.cmake, the platforms'
+//                         CMakeLists.txt), so moving either means changing it there.
 struct HostConfig {
   std::string_view productName;
   std::string_view version;

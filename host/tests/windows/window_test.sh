@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # shellcheck source-path=SCRIPTDIR
-# The Windows host's window under wine, at the DPI given (96 or 120): one window titled
-# with the product name, in the foreground, a client area of 1280 by 800 logical pixels
-# centred on the primary monitor's work area, resizable, maximizable and minimizable, never
-# smaller than 1024 by 640 logical pixels, filled with the background colour, with the icons
-# of the icon group, and ending with status 0 when closed.
+# The Windows host's window under wine, at the DPI given (96 or 120): one window with the
+# configured title, in the foreground, a client area of 1280 by 800 logical pixels centred
+# on the primary monitor's work area, resizable, maximizable and minimizable, never smaller
+# than 1024 by 640 logical pixels, filled with the background colour, with the icons of the
+# icon group, and ending with status 0 when closed.
 #
 # Runs the shell without a web view ($ORVALUNE_WINDOW_ONLY), whose message loop keeps
 # running where no web view runtime is installed.
@@ -29,7 +29,7 @@ description=$(probe describe) || fail "the probe found no window: $(cat "$work/p
 # name | expected
 checks=(
   "windows|1"
-  "title|$PRODUCT_NAME"
+  "title|$WINDOW_TITLE"
   "dpi|$dpi"
   "foreground|1"
   "client|$(scaled 1280)x$(scaled 800)"
@@ -51,8 +51,8 @@ off_centre_y=$(((top - work_top) - (work_bottom - bottom)))
   fail "window at $left,$top-$right,$bottom is not centred on the work area $(value work)"
 
 # What the X server shows is that same rectangle.
-x_window=$(xdotool search --onlyvisible --name "^$PRODUCT_NAME\$" | head -1)
-[ -n "$x_window" ] || fail "no X window titled $PRODUCT_NAME"
+x_window=$(xdotool search --onlyvisible --name "$(title_pattern)" | head -1)
+[ -n "$x_window" ] || fail "no X window titled $WINDOW_TITLE"
 x_geometry=$(xwininfo -id "$x_window" | awk '
   /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
   /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
