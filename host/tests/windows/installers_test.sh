@@ -67,7 +67,7 @@ snapshot() {
   local key
   : >"$1.registry"
   for key in 'HKCU\Software' 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' \
-    'HKLM\Software\Classes\Installer'; do
+    'HKLM\Software\Microsoft\Windows\CurrentVersion\Installer' 'HKLM\Software\Classes\Installer'; do
     wine reg export "$key" "$work/export.reg" /y </dev/null >/dev/null 2>&1 || continue
     iconv -f UTF-16 -t UTF-8 "$work/export.reg" | tr -d '\r' | sed '1d; /^$/d' >>"$1.registry"
   done
@@ -85,7 +85,7 @@ leftovers() {
     grep -vE '^\+ \./(windows/Installer|users/[^/]+/AppData/Roaming/Microsoft/Installer)$' |
     grep -vE '^\+ \./users/[^/]+/(AppData/Local/)?Temp/~nsu[^/]*\.tmp$' || true
   diff <(flattened "$before.registry") <(flattened "$after.registry") | sed -n 's/^> /+ /p; s/^< /- /p' |
-    grep -vE '^\+ \[HKEY_(CURRENT_USER\\Software\\Microsoft|LOCAL_MACHINE\\Software\\Classes)\\Installer(\\[^\\]*)?\]$' |
+    grep -vE '^\+ \[HKEY_(CURRENT_USER\\Software\\Microsoft|LOCAL_MACHINE\\Software\\(Classes|Microsoft\\Windows\\CurrentVersion))\\Installer(\\.*)?\]$' |
     grep -vxF '+ [HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall]' || true
 }
 # One line a key and one a value, each value with its key, so a difference says where;
