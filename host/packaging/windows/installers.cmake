@@ -176,6 +176,8 @@ set(ORVALUNE_INSTALLERS_TEST_ENVIRONMENT
   "MSI=${ORVALUNE_MSI}"
   "SETUP=${ORVALUNE_SETUP}"
   "WXS=${generated}/installer.wxs"
+  "NSI=${generated}/installer.nsi"
+  "MAKENSIS=${ORVALUNE_MAKENSIS}"
   "STAGE=${stage}"
   "WIXL=${ORVALUNE_WIXL}"
   "ICON=${ORVALUNE_ICON}"

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The MSI and the NSIS installer, each installed silently under wine into a wine prefix of
 # the test's own: the files, the Start-menu shortcut and the entry in the installed
-# programs are there with the product's name, version and icon; an older MSI is replaced
-# by the newer one and cannot replace it back; and uninstalling leaves the prefix's files
-# and registry as they were before.
+# programs are there with the product's name, version and icon; an older version is
+# replaced by this one (and, for the MSI, cannot replace it back); and uninstalling leaves
+# the prefix's files and registry as they were before.
 #
-# Environment, from the build's configuration: MSI, SETUP, WXS (the MSI's source, to make
-# an older version of it), WIXL, STAGE (the installed files under their installed names),
-# ICON, INSTALLED_FILES (the installed names, comma-separated), PRODUCT_NAME, IDENTIFIER, VERSION;
-# WINE_TEMPLATE, the build's prefix, copied rather than made anew when it is ready.
+# Environment, from the build's configuration: MSI, SETUP, WXS and NSI (their sources, to
+# make older versions of them), WIXL, MAKENSIS, STAGE (the installed files under their
+# installed names), ICON, INSTALLED_FILES (the installed names, comma-separated),
+# PRODUCT_NAME, IDENTIFIER, VERSION; WINE_TEMPLATE, the build's prefix, copied rather than
+# made anew when it is ready.
 set -euo pipefail
 
 fail() {
@@ -176,6 +177,22 @@ msi_size=$(stat -c %s "$MSI")
 
 # --- The NSIS installer -----------------------------------------------------------------
 
+# An older build of the same script that shipped one more file: installing this version
+# over it must not leave that file behind.
+printf 'only in the older version\r\n' >"$work/older-only.txt"
+# shellcheck disable=SC2016 # $INSTDIR and $SMPROGRAMS are the script's, not the shell's
+sed -e 's|^OutFile .*|OutFile "'"$work"'/older-setup.exe"|' \
+  -e 's|"DisplayVersion" "'"$VERSION"'"|"DisplayVersion" "0.0.1"|' \
+  -e 's|^  SetOutPath "\$INSTDIR"|&\n  File "'"$work"'/older-only.txt"|' \
+  -e 's|^  Delete "\$SMPROGRAMS\\.*|&\n  Delete "$INSTDIR\\older-only.txt"|' \
+  "$NSI" >"$work/older.nsi"
+"$MAKENSIS" -V2 -NOCD "$work/older.nsi" >"$work/makensis.out" 2>&1 ||
+  fail "makensis could not make the older installer: $(cat "$work/makensis.out")"
+wine "$work/older-setup.exe" /S </dev/null >/dev/null 2>&1 || fail "the older NSIS installer ended with an error"
+[ -f "$install_dir/older-only.txt" ] || fail "NSIS: the older installer did not install its own file"
+[ "$(entry_value DisplayVersion "$(uninstall_entry HKCU "$IDENTIFIER")")" = 0.0.1 ] ||
+  fail "NSIS: the older installer made no entry with version 0.0.1"
+
 wine "$SETUP" /S </dev/null >/dev/null 2>&1 || fail "$(basename "$SETUP") /S ended with an error"
 check_installed_files NSIS uninstall.exe
 check_shortcut NSIS
@@ -211,4 +228,4 @@ snapshot "$work/nsis-removed"
 left=$(leftovers "$work/msi-removed" "$work/nsis-removed")
 [ -z "$left" ] || fail "NSIS: the uninstall left behind:"$'\n'"$left"
 
-pass "MSI ($msi_size bytes) and NSIS installer ($(stat -c %s "$SETUP") bytes) installed ${#files[@]} files, a shortcut and an entry, and left nothing after uninstalling; an older MSI was replaced and could not come back ($((SECONDS - started)) s)"
+pass "MSI ($msi_size bytes) and NSIS installer ($(stat -c %s "$SETUP") bytes) installed ${#files[@]} files, a shortcut and an entry, and left nothing after uninstalling; older versions were replaced, and an older MSI could not come back ($((SECONDS - started)) s)"
