@@ -8,8 +8,8 @@
 # Environment, from the build's configuration: MSI, SETUP, WXS and NSI (their sources, to
 # make older versions of them), WIXL, MAKENSIS, STAGE (the installed files under their
 # installed names), ICON, INSTALLED_FILES (the installed names, comma-separated),
-# PRODUCT_NAME, IDENTIFIER, VERSION; WINE_TEMPLATE, the build's prefix, copied rather than
-# made anew when it is ready.
+# PRODUCT_NAME, IDENTIFIER, VERSION; PREFIX, the folder of the test's own prefix;
+# WINE_TEMPLATE, the build's prefix, copied there rather than made anew when it is ready.
 set -euo pipefail
 
 fail() {
@@ -31,18 +31,30 @@ unset DISPLAY WAYLAND_DISPLAY
 [ -f "$SETUP" ] || fail "no NSIS installer at $SETUP: build it with make windows-package"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvalune-installers.XXXXXX")
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
+# The prefix keeps its folder from run to run and is emptied, not removed, so the copy
+# of the build's prefix lives in the build folder.
+export WINEPREFIX="$PREFIX" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
+emptied() { mkdir -p "$1" && find "$1" -mindepth 1 -maxdepth 1 -exec rm -rf {} +; }
+stopped() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
 cleanup() {
-  # Only this prefix's server: other tests run wine in prefixes of their own.
-  if [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi
+  # Only this prefix's server: other tests run wine in prefixes of their own. It saves the
+  # registry as it ends, so the prefix is emptied after, and its folder in the temporary
+  # folder (named by the prefix folder's device and inode) removed.
+  stopped
+  local server
+  server="server-$(stat -c %D "$WINEPREFIX")-$(printf %x "$(stat -c %i "$WINEPREFIX")")"
+  rm -rf "/tmp/.wine-$(id -u)/$server" /tmp/wine-*/"$server"
+  emptied "$WINEPREFIX"
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 started=$SECONDS
+stopped
+emptied "$WINEPREFIX"
 if [ -n "${WINE_TEMPLATE:-}" ] && [ -f "$WINE_TEMPLATE/system.reg" ]; then
   # A copy is a prefix of its own, with its own wineserver.
-  cp -a "$WINE_TEMPLATE" "$WINEPREFIX"
+  cp -a "$WINE_TEMPLATE/." "$WINEPREFIX/"
 else
   wine wineboot --init </dev/null >/dev/null 2>&1 || fail "wineboot could not make a prefix"
 fi
