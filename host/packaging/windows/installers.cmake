@@ -28,18 +28,26 @@ foreach(file IN LISTS beside)
 endforeach()
 
 # Windows Installer compares versions as major.minor.build with 255, 255 and 65535 as the
-# largest fields; a larger one would make every upgrade decision wrong without a word.
-if(PROJECT_VERSION_MAJOR GREATER 255 OR PROJECT_VERSION_MINOR GREATER 255
-   OR PROJECT_VERSION_PATCH GREATER 65534)
+# largest fields; a larger one would make every upgrade decision wrong without a word. A
+# version written with fewer parts has zeros for the rest.
+set(major "${PROJECT_VERSION_MAJOR}")
+set(minor "${PROJECT_VERSION_MINOR}")
+set(patch "${PROJECT_VERSION_PATCH}")
+foreach(part IN ITEMS minor patch)
+  if("${${part}}" STREQUAL "")
+    set(${part} 0)
+  endif()
+endforeach()
+if(major GREATER 255 OR minor GREATER 255 OR patch GREATER 65534)
   message(FATAL_ERROR "The version ${PROJECT_VERSION} cannot be an installer's version: "
     "Windows Installer allows at most 255.255.65534 (major.minor.patch).")
 endif()
-set(ORVALUNE_MSI_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}")
+set(ORVALUNE_MSI_VERSION "${major}.${minor}.${patch}")
 # The MSI replaces every installed version up to and including its own (a rebuild of the
 # same version too, rather than a second entry in the installed programs). wixl cannot
 # make an upper bound inclusive, so the bound is the next patch, exclusive.
-math(EXPR next_patch "${PROJECT_VERSION_PATCH} + 1")
-set(ORVALUNE_MSI_REPLACES_BELOW "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${next_patch}")
+math(EXPR next_patch "${patch} + 1")
+set(ORVALUNE_MSI_REPLACES_BELOW "${major}.${minor}.${next_patch}")
 
 # The upgrade code ties every version of the product together. It is a name-based UUID of
 # the identifier, so it stays the same from build to build and a product renamed to a new
@@ -74,10 +82,12 @@ endforeach()
 
 # wixl 0.101 takes only paths relative to its working folder, so both installers are made
 # from a stage: the installed files under their installed names in files/, and the icon.
+set(ORVALUNE_ICON "${PROJECT_SOURCE_DIR}/host/icons/icon.ico")
 set(stage "${CMAKE_CURRENT_BINARY_DIR}/generated/installer-stage")
+set(ORVALUNE_STAGED_ICON "${stage}/icon.ico")
 set(stage_commands COMMAND "${CMAKE_COMMAND}" -E rm -rf "${stage}/files"
   COMMAND "${CMAKE_COMMAND}" -E make_directory "${stage}/files"
-  COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/host/icons/icon.ico" "${stage}/icon.ico")
+  COMMAND "${CMAKE_COMMAND}" -E copy "${ORVALUNE_ICON}" "${ORVALUNE_STAGED_ICON}")
 
 # The per-file lines of both installers. Every MSI component in the user's profile keeps
 # its key path in the user's registry, as Windows Installer expects of per-user
@@ -110,8 +120,6 @@ foreach(entry IN LISTS ORVALUNE_WINDOWS_FILES)
   math(EXPR index "${index} + 1")
 endforeach()
 
-set(ORVALUNE_ICON "${PROJECT_SOURCE_DIR}/host/icons/icon.ico")
-set(ORVALUNE_STAGED_ICON "${stage}/icon.ico")
 set(ORVALUNE_MSI "${CMAKE_BINARY_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}-x64.msi")
 set(ORVALUNE_SETUP "${CMAKE_BINARY_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}-x64-setup.exe")
 
@@ -176,6 +184,8 @@ set(ORVALUNE_INSTALLERS_TEST_ENVIRONMENT
   "MSI=${ORVALUNE_MSI}"
   "SETUP=${ORVALUNE_SETUP}"
   "WXS=${generated}/installer.wxs"
+  "NSI=${generated}/installer.nsi"
+  "MAKENSIS=${ORVALUNE_MAKENSIS}"
   "STAGE=${stage}"
   "WIXL=${ORVALUNE_WIXL}"
   "ICON=${ORVALUNE_ICON}"
@@ -191,4 +201,15 @@ unset(generated)
 unset(stage)
 unset(stage_commands)
 unset(installer_inputs)
+unset(major)
+unset(minor)
+unset(patch)
 unset(next_patch)
+unset(index)
+unset(id)
+unset(name)
+unset(source)
+unset(entry)
+unset(field)
+unset(part)
+unset(file)

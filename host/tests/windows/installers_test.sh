@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The MSI and the NSIS installer, each installed silently under wine into a wine prefix of
 # the test's own: the files, the Start-menu shortcut and the entry in the installed
-# programs are there with the product's name, version and icon; an older MSI is replaced
-# by the newer one and cannot replace it back; and uninstalling leaves the prefix's files
-# and registry as they were before.
+# programs are there with the product's name, version and icon; an older version is
+# replaced by this one (and, for the MSI, cannot replace it back); and uninstalling leaves
+# the prefix's files and registry as they were before.
 #
-# Environment, from the build's configuration: MSI, SETUP, WXS (the MSI's source, to make
-# an older version of it), WIXL, STAGE (the installed files under their installed names),
-# ICON, INSTALLED_FILES (the installed names, comma-separated), PRODUCT_NAME, IDENTIFIER, VERSION;
-# WINE_TEMPLATE, the build's prefix, copied rather than made anew when it is ready.
+# Environment, from the build's configuration: MSI, SETUP, WXS and NSI (their sources, to
+# make older versions of them), WIXL, MAKENSIS, STAGE (the installed files under their
+# installed names), ICON, INSTALLED_FILES (the installed names, comma-separated),
+# PRODUCT_NAME, IDENTIFIER, VERSION; PREFIX, the folder of the test's own prefix;
+# WINE_TEMPLATE, the build's prefix, copied there rather than made anew when it is ready.
 set -euo pipefail
 
 fail() {
@@ -30,18 +31,30 @@ unset DISPLAY WAYLAND_DISPLAY
 [ -f "$SETUP" ] || fail "no NSIS installer at $SETUP: build it with make windows-package"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvalune-installers.XXXXXX")
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
+# The prefix keeps its folder from run to run and is emptied, not removed, so the copy
+# of the build's prefix lives in the build folder.
+export WINEPREFIX="$PREFIX" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
+emptied() { mkdir -p "$1" && find "$1" -mindepth 1 -maxdepth 1 -exec rm -rf {} +; }
+stopped() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
 cleanup() {
-  # Only this prefix's server: other tests run wine in prefixes of their own.
-  if [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi
+  # Only this prefix's server: other tests run wine in prefixes of their own. It saves the
+  # registry as it ends, so the prefix is emptied after, and its folder in the temporary
+  # folder (named by the prefix folder's device and inode) removed.
+  stopped
+  local server
+  server="server-$(stat -c %D "$WINEPREFIX")-$(printf %x "$(stat -c %i "$WINEPREFIX")")"
+  rm -rf "/tmp/.wine-$(id -u)/$server" /tmp/wine-*/"$server"
+  emptied "$WINEPREFIX"
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 started=$SECONDS
+stopped
+emptied "$WINEPREFIX"
 if [ -n "${WINE_TEMPLATE:-}" ] && [ -f "$WINE_TEMPLATE/system.reg" ]; then
   # A copy is a prefix of its own, with its own wineserver.
-  cp -a "$WINE_TEMPLATE" "$WINEPREFIX"
+  cp -a "$WINE_TEMPLATE/." "$WINEPREFIX/"
 else
   wine wineboot --init </dev/null >/dev/null 2>&1 || fail "wineboot could not make a prefix"
 fi
@@ -67,7 +80,7 @@ snapshot() {
   local key
   : >"$1.registry"
   for key in 'HKCU\Software' 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' \
-    'HKLM\Software\Classes\Installer'; do
+    'HKLM\Software\Microsoft\Windows\CurrentVersion\Installer' 'HKLM\Software\Classes\Installer'; do
     wine reg export "$key" "$work/export.reg" /y </dev/null >/dev/null 2>&1 || continue
     iconv -f UTF-16 -t UTF-8 "$work/export.reg" | tr -d '\r' | sed '1d; /^$/d' >>"$1.registry"
   done
@@ -85,7 +98,7 @@ leftovers() {
     grep -vE '^\+ \./(windows/Installer|users/[^/]+/AppData/Roaming/Microsoft/Installer)$' |
     grep -vE '^\+ \./users/[^/]+/(AppData/Local/)?Temp/~nsu[^/]*\.tmp$' || true
   diff <(flattened "$before.registry") <(flattened "$after.registry") | sed -n 's/^> /+ /p; s/^< /- /p' |
-    grep -vE '^\+ \[HKEY_(CURRENT_USER\\Software\\Microsoft|LOCAL_MACHINE\\Software\\Classes)\\Installer(\\[^\\]*)?\]$' |
+    grep -vE '^\+ \[HKEY_(CURRENT_USER\\Software\\Microsoft|LOCAL_MACHINE\\Software\\(Classes|Microsoft\\Windows\\CurrentVersion))\\Installer(\\.*)?\]$' |
     grep -vxF '+ [HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall]' || true
 }
 # One line a key and one a value, each value with its key, so a difference says where;
@@ -176,6 +189,22 @@ msi_size=$(stat -c %s "$MSI")
 
 # --- The NSIS installer -----------------------------------------------------------------
 
+# An older build of the same script that shipped one more file: installing this version
+# over it must not leave that file behind.
+printf 'only in the older version\r\n' >"$work/older-only.txt"
+# shellcheck disable=SC2016 # $INSTDIR and $SMPROGRAMS are the script's, not the shell's
+sed -e 's|^OutFile .*|OutFile "'"$work"'/older-setup.exe"|' \
+  -e 's|"DisplayVersion" "'"$VERSION"'"|"DisplayVersion" "0.0.1"|' \
+  -e 's|^  SetOutPath "\$INSTDIR"|&\n  File "'"$work"'/older-only.txt"|' \
+  -e 's|^  Delete "\$SMPROGRAMS\\.*|&\n  Delete "$INSTDIR\\older-only.txt"|' \
+  "$NSI" >"$work/older.nsi"
+"$MAKENSIS" -V2 -NOCD "$work/older.nsi" >"$work/makensis.out" 2>&1 ||
+  fail "makensis could not make the older installer: $(cat "$work/makensis.out")"
+wine "$work/older-setup.exe" /S </dev/null >/dev/null 2>&1 || fail "the older NSIS installer ended with an error"
+[ -f "$install_dir/older-only.txt" ] || fail "NSIS: the older installer did not install its own file"
+[ "$(entry_value DisplayVersion "$(uninstall_entry HKCU "$IDENTIFIER")")" = 0.0.1 ] ||
+  fail "NSIS: the older installer made no entry with version 0.0.1"
+
 wine "$SETUP" /S </dev/null >/dev/null 2>&1 || fail "$(basename "$SETUP") /S ended with an error"
 check_installed_files NSIS uninstall.exe
 check_shortcut NSIS
@@ -211,4 +240,4 @@ snapshot "$work/nsis-removed"
 left=$(leftovers "$work/msi-removed" "$work/nsis-removed")
 [ -z "$left" ] || fail "NSIS: the uninstall left behind:"$'\n'"$left"
 
-pass "MSI ($msi_size bytes) and NSIS installer ($(stat -c %s "$SETUP") bytes) installed ${#files[@]} files, a shortcut and an entry, and left nothing after uninstalling; an older MSI was replaced and could not come back ($((SECONDS - started)) s)"
+pass "MSI ($msi_size bytes) and NSIS installer ($(stat -c %s "$SETUP") bytes) installed ${#files[@]} files, a shortcut and an entry, and left nothing after uninstalling; older versions were replaced, and an older MSI could not come back ($((SECONDS - started)) s)"
