@@ -76,6 +76,7 @@ void describe(HWND window, int count) {
   std::printf("client=%ldx%ld\n", client.cx, client.cy);
   std::printf("window=%ld,%ld,%ld,%ld\n", outer.left, outer.top, outer.right, outer.bottom);
   std::printf("work=%ld,%ld,%ld,%ld\n", work.left, work.top, work.right, work.bottom);
+  std::printf("foreground=%d\n", GetForegroundWindow() == window);
   std::printf("resizable=%d\n", (style & WS_THICKFRAME) != 0);
   std::printf("maximizable=%d\n", (style & WS_MAXIMIZEBOX) != 0);
   std::printf("minimizable=%d\n", (style & WS_MINIMIZEBOX) != 0);

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # shellcheck source-path=SCRIPTDIR
 # The Windows host's window under wine, at the DPI given (96 or 120): one window titled
-# with the product name, a client area of 1280 by 800 logical pixels centred on the primary
-# monitor's work area, resizable, maximizable and minimizable, never smaller than 1024 by
-# 640 logical pixels, filled with the background colour, with the icons of the icon group,
-# and ending with status 0 when closed.
+# with the product name, in the foreground, a client area of 1280 by 800 logical pixels
+# centred on the primary monitor's work area, resizable, maximizable and minimizable, never
+# smaller than 1024 by 640 logical pixels, filled with the background colour, with the icons
+# of the icon group, and ending with status 0 when closed.
 #
 # Runs the shell without a web view ($ORVALUNE_WINDOW_ONLY), whose message loop keeps
 # running where no web view runtime is installed.
@@ -31,6 +31,7 @@ checks=(
   "windows|1"
   "title|$PRODUCT_NAME"
   "dpi|$dpi"
+  "foreground|1"
   "client|$(scaled 1280)x$(scaled 800)"
   "resizable|1"
   "maximizable|1"
