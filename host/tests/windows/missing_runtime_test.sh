@@ -2,7 +2,9 @@
 # shellcheck source-path=SCRIPTDIR
 # On a machine without the WebView2 runtime (wine has none), the shipped orvalune.exe shows
 # the dialog titled "Error" that says so and where to get the runtime, and once the user
-# has pressed its button ends with status 101 after one line on the error stream.
+# has pressed its button ends with status 101 after one line on the error stream. Without
+# the loader DLL beside it (a broken installation) it shows no dialog and says which file
+# is missing, in one line.
 #
 # Environment: ORVALUNE (the shipped executable, WebView2Loader.dll beside it),
 # DISMISS_DIALOG (dismiss-dialog.exe), WINE_RUN and WINEPREFIX.
@@ -42,4 +44,18 @@ grep -qF "installed for another user account only" <<<"$text" ||
 if ((${#errors[@]} != 1)) || [[ ${errors[0]} != "Failed to setup app: "* ]]; then
   fail "stderr is not one line 'Failed to setup app: …': $(cat "$work/host.err")"
 fi
-pass "the missing-runtime dialog, then status 101 with one line"
+
+# The executable alone, in a folder without WebView2Loader.dll.
+mkdir "$work/alone"
+cp "$ORVALUNE" "$work/alone/"
+status=0
+timeout 60 "$WINE_RUN" "$WINEPREFIX" "$work/alone/$(basename "$ORVALUNE")" </dev/null \
+  >"$work/alone.out" 2>"$work/alone.err" || status=$?
+mapfile -t errors < <(tr -d '\r' <"$work/alone.err")
+echo "without the loader: status $status, stderr: ${errors[*]}"
+((status == 101)) || fail "without the loader: status $status, expected 101"
+if ((${#errors[@]} != 1)) || [[ ${errors[0]} != "Failed to setup app: cannot load "*WebView2Loader.dll* ]]; then
+  fail "without the loader: stderr is not one line naming WebView2Loader.dll: $(cat "$work/alone.err")"
+fi
+
+pass "the missing-runtime dialog, then status 101 with one line; without the loader, one line and 101"

@@ -53,3 +53,32 @@ set_tests_properties(webview2.missing_runtime PROPERTIES
   RESOURCE_LOCK wine-prefix
   ENVIRONMENT
   "${wine_environment};ORVALUNE=$<TARGET_FILE:${executable}>;DISMISS_DIALOG=$<TARGET_FILE:dismiss-dialog>")
+
+# The shipped executable against a stand-in runtime: how the layer sets the web view up,
+# serves its first document, follows the window, and ends when the browser process fails.
+add_library(fake-webview2-loader SHARED "${windows_tests}/fake_webview2_loader.cpp")
+target_link_libraries(fake-webview2-loader PRIVATE orvalune_webview2_sdk ole32 uuid
+  orvalune_warnings)
+set_target_properties(fake-webview2-loader PROPERTIES PREFIX "" OUTPUT_NAME WebView2Loader
+  LIBRARY_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/fake-runtime"
+  RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/fake-runtime")
+add_executable(webview-driver "${windows_tests}/webview_driver.cpp")
+target_compile_definitions(webview-driver PRIVATE UNICODE _UNICODE)
+target_link_options(webview-driver PRIVATE -municode)
+target_link_libraries(webview-driver PRIVATE orvalune_warnings)
+set_target_properties(webview-driver PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+  "${ORVALUNE_HOST_BINARY_DIR}")
+
+add_test(NAME webview2.setup COMMAND bash "${windows_tests}/webview_setup_test.sh")
+set_tests_properties(webview2.setup PROPERTIES
+  LABELS windows
+  TIMEOUT 180
+  FIXTURES_REQUIRED wine
+  RESOURCE_LOCK wine-prefix
+  ENVIRONMENT
+  "${wine_environment};ORVALUNE=$<TARGET_FILE:${executable}>;FAKE_LOADER=$<TARGET_FILE:fake-webview2-loader>;WEBVIEW_DRIVER=$<TARGET_FILE:webview-driver>;WINDOW_PROBE=$<TARGET_FILE:window_probe>;IDENTIFIER=${ORVALUNE_IDENTIFIER}")
+
+# After the start-up failure test has run the executable without a display, the prefix's
+# wineserver refuses new windows for a while ("Invalid window handle": its desktop was
+# made without a display), so that test comes after these.
+set_tests_properties(windows.failures PROPERTIES DEPENDS "webview2.missing_runtime;webview2.setup")

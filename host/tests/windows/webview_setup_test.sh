@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
+# The shipped orvalune.exe against a stand-in runtime (fake_webview2_loader.cpp, copied
+# beside it as WebView2Loader.dll), which prints every call the web view layer makes: the
+# environment in the per-user data folder with no browser arguments, the settings, the
+# background, the application origin's filter and handler, the first address, the answer
+# to the first request, the web view following resize and minimise/restore, and the end
+# of the program when the browser process fails.
+#
+# Environment: ORVALUNE, FAKE_LOADER, WEBVIEW_DRIVER, WINDOW_PROBE, IDENTIFIER (the window
+# class), WINE_RUN and WINEPREFIX.
+# shellcheck source=../window/lib.sh
+. "$(dirname "$0")/../window/lib.sh"
+
+readonly origin='http://orvalune.localhost'
+calls=$work/host.out
+said() { grep -qxF -- "$1" "$calls"; }
+expect() { said "$1" || fail "the layer never did: $1"; }
+last_visible() { grep '^visible ' "$calls" | tail -n 1; }
+probe() { "$WINE_RUN" "$WINEPREFIX" "$WINDOW_PROBE" "$IDENTIFIER" "$@" </dev/null | tr -d '\r'; }
+drive() { "$WINE_RUN" "$WINEPREFIX" "$WEBVIEW_DRIVER" "$IDENTIFIER" "$1" </dev/null; }
+
+start_display
+mkdir "$work/app"
+cp "$ORVALUNE" "$FAKE_LOADER" "$work/app/"
+"$WINE_RUN" "$WINEPREFIX" "$work/app/$(basename "$ORVALUNE")" </dev/null >"$calls" 2>"$work/host.err" &
+host_pid=$!
+started+=("$host_pid")
+
+answered() { grep -q '^response ' "$calls"; }
+eventually 60 answered || fail "the first request was never answered"
+
+# Set up as the configuration asks, and nothing more: no other setting, no bridge.
+environment=$(grep '^environment ' "$calls")
+[[ $environment == "environment browser folder (null), data folder "*"\\AppData\\Local\\$IDENTIFIER, options (null)" ]] ||
+  fail "the environment is not created in %LOCALAPPDATA%\\$IDENTIFIER without options: $environment"
+expect 'controller in the window "Orvalune"'
+expect 'background 255 20 19 15'
+for setting in 'IsScriptEnabled 1' 'AreHostObjectsAllowed 0' 'IsWebMessageEnabled 0' \
+  'AreDevToolsEnabled 0' 'IsZoomControlEnabled 0'; do
+  expect "setting $setting"
+done
+(($(grep -c '^setting ' "$calls") == 5)) || fail "settings beyond the five: $(grep '^setting ' "$calls")"
+expect "filter $origin/* context 0"
+expect 'handler WebResourceRequested'
+expect 'handler ProcessFailed'
+expect 'handler NewWindowRequested'
+expect "navigate $origin/index.html"
+
+response=$(grep '^response ' "$calls")
+[[ $response == "response 200 OK | Access-Control-Allow-Origin: $origin | Content-Type: text/html | Content-Security-Policy: default-src 'self'; script-src 'self' 'sha256-"* ]] ||
+  fail "the first document's answer: $response"
+[[ $response == *"completed on the window's thread: yes" ]] || fail "answered off the window's thread: $response"
+
+# The web view fills the client area and follows it.
+client=$(probe describe | sed -n 's/^client=//p')
+[ -n "$client" ] || fail "the window probe found no window"
+expect "bounds 0 0 ${client%x*} ${client#*x}"
+[ "$(last_visible)" = 'visible 1' ] || fail "the web view is not shown: $(last_visible)"
+# A little smaller than at the start: above the minimum size and on the screen at any DPI.
+width=$((${client%x*} - 100)) height=$((${client#*x} - 100))
+resized_client=$(probe resize "$width" "$height" | sed -n 's/^client=//p')
+[ "$resized_client" = "${width}x$height" ] || fail "the window probe could not resize the window: $resized_client"
+resized() { said "bounds 0 0 $width $height"; }
+eventually 20 resized || fail "the web view did not follow the resize: $(grep '^bounds' "$calls" | tail -n 1)"
+drive minimize
+hidden() { [ "$(last_visible)" = 'visible 0' ]; }
+eventually 20 hidden || fail "the web view stays visible while the window is minimised"
+drive restore
+shown() { [ "$(last_visible)" = 'visible 1' ]; }
+eventually 20 shown || fail "the web view stays hidden after the window is restored"
+
+# The browser process fails: the program ends with one line and status 101.
+drive fail-browser
+host_ended() { ! kill -0 "$host_pid" 2>/dev/null; }
+eventually 30 host_ended || fail "the program still runs after its browser process failed"
+status=0
+wait "$host_pid" || status=$?
+mapfile -t errors < <(tr -d '\r' <"$work/host.err")
+((status == 101)) || fail "browser process failed: status $status, expected 101"
+if ((${#errors[@]} != 1)) || [ "${errors[0]}" != "error while running Orvalune: the web view's browser process ended" ]; then
+  fail "browser process failed: stderr is not the one expected line: $(cat "$work/host.err")"
+fi
+
+! grep -q '^unimplemented ' "$calls" ||
+  fail "the layer called what it has no business calling: $(grep '^unimplemented ' "$calls")"
+echo "--- the stand-in runtime's record"
+cat "$calls"
+pass "set up, served, followed the window and ended with 101 when the browser process failed"
