@@ -45,10 +45,10 @@ struct LogicalSize {
 //   transparent           none on either: it would need a compositing visual (GTK) or the
 //                         web view layer's cooperation (Win32), and the page paints an
 //                         opaque background anyway.
-//   scriptEnabled         GTK: the engine's settings. Win32: the web view layer's to apply
-//                         (webview*.cpp), which owns the engine's settings there.
-//   dragDropEnabled       GTK: none; WebKitGTK always handles drops, which is what true asks.
-//                         Win32: the web view layer's to apply, likewise.
+//   scriptEnabled         both: the engine's settings (WebKitSettings; ICoreWebView2Settings
+//                         in webview.cpp).
+//   dragDropEnabled       none on either: WebKitGTK always handles drops, and WebView2 does by
+//                         default (its external drop switch stays on), which is what true asks.
 //   useHttpsScheme        none on either: each platform's appOrigin() fixes the origin, and
 //                         neither offers an https form (the custom orvalune: scheme on GTK,
 //                         http://orvalune.localhost on Win32), which is what false asks.
@@ -94,6 +94,11 @@ struct DevServer {
 //                         none at run time: the host shows no about box and no version.
 //                         They keep the configuration the product's whole identity; the
 //                         files and packages that show them take them from CMake.
+//   language              GTK: the web context's preferred languages, so the date field and
+//                         JavaScript's default locale follow the page. Win32: none; the
+//                         runtime takes the user's Windows display language unless an
+//                         options object of the program's own sets one, and this host passes
+//                         none.
 //   frontendDist, packagingIcons
 //                         none at run time: what the build packs and installs. CMake keeps
 //                         its own copy (host/CMakeLists.txt, packaging.cmake, the platforms'
