@@ -181,7 +181,8 @@ async function installHands(page: Page): Promise<void> {
           break;
         }
         case 'add': {
-          document.querySelectorAll('section.column')[action.column].querySelector<HTMLElement>('.add-card')!.click();
+          const column = document.querySelectorAll('section.column')[action.column];
+          column.querySelector<HTMLElement>('.add-card')!.click();
           const editor = await until(() => openDialog('Nova tarefa'), 'no dialog "Nova tarefa"');
           await saveTitle(editor, action.column, action.title, action.title);
           break;

@@ -1,1 +1,1 @@
-document.title = 'a';
+export const title = 'a';
