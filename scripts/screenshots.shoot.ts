@@ -9,7 +9,11 @@ mkdirSync(OUT, { recursive: true });
 
 const SHOTS: { screen: Screen; theme: Theme; width: number }[] = [
   ...(['dark', 'light'] as const).flatMap((theme) =>
-    (['dashboard', 'board', 'editor', 'settings'] as const).map((screen) => ({ screen, theme, width: 1280 })),
+    (['dashboard', 'board', 'editor', 'settings'] as const).map((screen) => ({
+      screen,
+      theme,
+      width: 1280,
+    })),
   ),
   { screen: 'board', theme: 'dark', width: 1100 },
   { screen: 'board', theme: 'dark', width: 760 },
@@ -33,9 +37,13 @@ for (const accent of ACCENT_PALETTE) {
     await page.addInitScript((stored) => localStorage.setItem('orvalune-accent', stored), accent);
     await openScreen(page, 'dashboard', { theme: 'dark' });
     await page.mouse.move(1279, 799);
-    await page.locator('.active-sprints-strip').screenshot({ path: `${OUT}/${name}-sprints.png`, animations: 'disabled' });
+    await page
+      .locator('.active-sprints-strip')
+      .screenshot({ path: `${OUT}/${name}-sprints.png`, animations: 'disabled' });
     await page.getByRole('navigation', { name: 'Projetos' }).getByRole('button').first().click();
     await page.mouse.move(1279, 799);
-    await page.locator('.header-center').screenshot({ path: `${OUT}/${name}-chip.png`, animations: 'disabled' });
+    await page
+      .locator('.header-center')
+      .screenshot({ path: `${OUT}/${name}-chip.png`, animations: 'disabled' });
   });
 }

@@ -27,45 +27,70 @@ document.addEventListener('securitypolicyviolation', (event) => {
 // [attempt, the directive that must refuse it, how]. Each would add its name to
 // policyBreaches, or reach the other origin, if it were let through.
 const attempts = [
-  ['inline script', 'script-src-elem', async () => {
-    const script = document.createElement('script');
-    script.textContent = breach('inline script');
-    document.head.append(script);
-    script.remove();
-  }],
-  ['inline event handler', 'script-src-attr', async () => {
-    const button = document.createElement('button');
-    button.setAttribute('onclick', breach('inline event handler'));
-    document.body.append(button);
-    button.click();
-    button.remove();
-  }],
-  ['eval', 'script-src', async () => {
-    try {
-      eval(breach('eval'));
-    } catch (error) {
-      if (!(error instanceof EvalError)) throw error;
-    }
-  }],
-  ['script from another origin', 'script-src-elem', () => new Promise((done) => {
-    const script = document.createElement('script');
-    script.src = `${otherOrigin}/breach.js`;
-    script.onload = script.onerror = () => done(script.remove());
-    document.head.append(script);
-  })],
-  ['fetch to another origin', 'connect-src', async () => {
-    const answer = await fetch(`${otherOrigin}/data`).catch(() => null);
-    if (answer) window.policyBreaches.push('fetch to another origin');
-  }],
-  ['object element', 'object-src', async () => {
-    // An object fires neither load nor error when it is refused: wait for the verdict.
-    const object = document.createElement('object');
-    object.type = 'text/html';
-    object.data = `${otherOrigin}/object.html`;
-    document.body.append(object);
-    await until(() => violations.length > 0, 5000);
-    object.remove();
-  }],
+  [
+    'inline script',
+    'script-src-elem',
+    async () => {
+      const script = document.createElement('script');
+      script.textContent = breach('inline script');
+      document.head.append(script);
+      script.remove();
+    },
+  ],
+  [
+    'inline event handler',
+    'script-src-attr',
+    async () => {
+      const button = document.createElement('button');
+      button.setAttribute('onclick', breach('inline event handler'));
+      document.body.append(button);
+      button.click();
+      button.remove();
+    },
+  ],
+  [
+    'eval',
+    'script-src',
+    async () => {
+      try {
+        eval(breach('eval'));
+      } catch (error) {
+        if (!(error instanceof EvalError)) throw error;
+      }
+    },
+  ],
+  [
+    'script from another origin',
+    'script-src-elem',
+    () =>
+      new Promise((done) => {
+        const script = document.createElement('script');
+        script.src = `${otherOrigin}/breach.js`;
+        script.onload = script.onerror = () => done(script.remove());
+        document.head.append(script);
+      }),
+  ],
+  [
+    'fetch to another origin',
+    'connect-src',
+    async () => {
+      const answer = await fetch(`${otherOrigin}/data`).catch(() => null);
+      if (answer) window.policyBreaches.push('fetch to another origin');
+    },
+  ],
+  [
+    'object element',
+    'object-src',
+    async () => {
+      // An object fires neither load nor error when it is refused: wait for the verdict.
+      const object = document.createElement('object');
+      object.type = 'text/html';
+      object.data = `${otherOrigin}/object.html`;
+      document.body.append(object);
+      await until(() => violations.length > 0, 5000);
+      object.remove();
+    },
+  ],
 ];
 
 const problems = [];
