@@ -12,36 +12,11 @@
 #include <atomic>
 #include <string>
 
+#include "platform/win32/com_object.h"
+
 namespace orvalune::testing {
 
-// Reference counting and QueryInterface for one interface.
-template <typename Interface>
-class ComObject : public Interface {
- public:
-  explicit ComObject(const IID& iid) : iid_(iid) {}
-  virtual ~ComObject() = default;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, iid_)) {
-      *object = static_cast<Interface*>(this);
-      this->AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-
- private:
-  const IID& iid_;
-  std::atomic<ULONG> references_{0};
-};
+using platform::ComObject;
 
 class FakeDeferral final : public ComObject<ICoreWebView2Deferral> {
  public:

@@ -7,9 +7,10 @@
 #include <windows.h>
 #include <wrl/client.h>
 
-#include <atomic>
 #include <tuple>
 #include <utility>
+
+#include "platform/win32/com_object.h"
 
 namespace orvalune::platform {
 
@@ -26,46 +27,26 @@ template <typename Interface, typename Function,
 class ComHandler;
 
 template <typename Interface, typename Function, typename... Arguments>
-class ComHandler<Interface, Function, std::tuple<Arguments...>> final : public Interface {
+class ComHandler<Interface, Function, std::tuple<Arguments...>> final
+    : public ComObject<Interface> {
  public:
-  ComHandler(const IID& iid, Function function) : iid_(iid), function_(std::move(function)) {}
+  ComHandler(const IID& iid, Function function)
+      : ComObject<Interface>(iid), function_(std::move(function)) {}
 
   HRESULT STDMETHODCALLTYPE Invoke(Arguments... arguments) override {
     return function_(arguments...);
   }
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, iid_)) {
-      *object = static_cast<Interface*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-
  private:
-  ~ComHandler() = default;
-
-  const IID& iid_;
   Function function_;
-  std::atomic<ULONG> references_{1};
 };
 
 // `iid` is the interface's IID_ constant from WebView2.h: mingw-w64 knows no __uuidof for
 // interfaces that only MIDL_INTERFACE declares.
 template <typename Interface, typename Function>
 Microsoft::WRL::ComPtr<Interface> makeHandler(const IID& iid, Function function) {
-  Microsoft::WRL::ComPtr<Interface> handler;
-  handler.Attach(new ComHandler<Interface, Function>(iid, std::move(function)));
-  return handler;
+  return Microsoft::WRL::ComPtr<Interface>(
+      new ComHandler<Interface, Function>(iid, std::move(function)));
 }
 
 }  // namespace orvalune::platform
