@@ -96,7 +96,11 @@ function strippedBytes(executable) {
 
 function sizes() {
   const assets = join(root, 'dist', 'assets');
-  const named = (suffix) => join(assets, readdirSync(assets).find((name) => name.endsWith(suffix)));
+  const named = (suffix) =>
+    join(
+      assets,
+      readdirSync(assets).find((name) => name.endsWith(suffix)),
+    );
   return {
     script: brotliBytes(named('.js')),
     style: brotliBytes(named('.css')),
@@ -149,12 +153,28 @@ try {
   section('1. Start-up, process start to first render of App (ms), vs the floor program');
   const { host, floor } = startup;
   const startupRatio = host.total.median / floor.total.median;
-  row('to first render', spread(host.total), spread(floor.total), times(startupRatio),
-    verdict(startupRatio <= 1.1, '<= 1.10'));
-  row('  process start to navigation start', spread(host.navigationStart),
-    spread(floor.navigationStart), times(host.navigationStart.median / floor.navigationStart.median), '-');
+  row(
+    'to first render',
+    spread(host.total),
+    spread(floor.total),
+    times(startupRatio),
+    verdict(startupRatio <= 1.1, '<= 1.10'),
+  );
+  row(
+    '  process start to navigation start',
+    spread(host.navigationStart),
+    spread(floor.navigationStart),
+    times(host.navigationStart.median / floor.navigationStart.median),
+    '-',
+  );
   row('  entry document received', spread(host.document), spread(floor.document), '-', '-');
-  row('  script fetched and run', spread(host.contentLoaded), spread(floor.contentLoaded), '-', '-');
+  row(
+    '  script fetched and run',
+    spread(host.contentLoaded),
+    spread(floor.contentLoaded),
+    '-',
+    '-',
+  );
   row('  first render painted', spread(host.firstPaint), spread(floor.firstPaint), '-', '-');
 
   section('2. Serving (ns per request), serveAppRequest vs Brotli decoding alone');
@@ -163,30 +183,70 @@ try {
     const goal = key.endsWith('.js') ? verdict(ratio <= 1.1, '<= 1.10') : '-';
     row(key, spread(serve), spread(decode), times(ratio), goal);
   }
-  row('scheme path, requests/s (icon vs floor script)', number(host.requestsPerSecond),
-    number(floor.requestsPerSecond), times(host.requestsPerSecond / floor.requestsPerSecond), '-');
+  row(
+    'scheme path, requests/s (icon vs floor script)',
+    number(host.requestsPerSecond),
+    number(floor.requestsPerSecond),
+    times(host.requestsPerSecond / floor.requestsPerSecond),
+    '-',
+  );
 
   section('3. Board at scale in Chromium (ms), 10,000-card project vs the demonstration project');
   const { large, demo } = scale;
   const toggleRatio = large.toggle.median / demo.toggle.median;
-  row('completion button to next paint', spread(large.toggle, 1), spread(demo.toggle, 1),
-    times(toggleRatio), verdict(toggleRatio <= 2, '<= 2'));
+  row(
+    'completion button to next paint',
+    spread(large.toggle, 1),
+    spread(demo.toggle, 1),
+    times(toggleRatio),
+    verdict(toggleRatio <= 2, '<= 2'),
+  );
   const perCard = ((large.open.median - demo.open.median) / (large.cards - demo.cards)) * 1000;
-  row('opening the project to first paint', spread(large.open), spread(demo.open, 1),
-    times(large.open.median / demo.open.median), `reported: ${number(perCard, 1)} µs per card`);
-  row('summary re-runs on renders keeping the projects', String(scale.summaryReruns), '-', '-',
-    verdict(scale.summaryReruns === 0, '0'));
+  row(
+    'opening the project to first paint',
+    spread(large.open),
+    spread(demo.open, 1),
+    times(large.open.median / demo.open.median),
+    `reported: ${number(perCard, 1)} µs per card`,
+  );
+  row(
+    'summary re-runs on renders keeping the projects',
+    String(scale.summaryReruns),
+    '-',
+    '-',
+    verdict(scale.summaryReruns === 0, '0'),
+  );
 
   section('4. Sizes and memory');
-  row('script module, Brotli 11', kB(size.script), '-', '-',
-    `${verdict(size.script <= 75_000, '<= 75 kB')}; goal 65 kB ${size.script <= 65_000 ? 'met' : 'MISSED'}`);
+  row(
+    'script module, Brotli 11',
+    kB(size.script),
+    '-',
+    '-',
+    `${verdict(size.script <= 75_000, '<= 75 kB')}; goal 65 kB ${size.script <= 65_000 ? 'met' : 'MISSED'}`,
+  );
   row('style sheet, Brotli 11', kB(size.style), '-', '-', verdict(size.style <= 5_000, '<= 5 kB'));
-  row('stripped host with its bundle (floor program)', kB(size.host), kB(size.floor), '-',
-    verdict(size.host <= 1_500_000, '<= 1.5 MB'));
-  row('resident memory, host process (MiB)', spread(host.programMiB, 1), spread(floor.programMiB, 1),
-    times(host.programMiB.median / floor.programMiB.median), '-');
-  row("resident memory, web view's processes (MiB)", spread(host.helpersMiB, 1),
-    spread(floor.helpersMiB, 1), times(host.helpersMiB.median / floor.helpersMiB.median), '-');
+  row(
+    'stripped host with its bundle (floor program)',
+    kB(size.host),
+    kB(size.floor),
+    '-',
+    verdict(size.host <= 1_500_000, '<= 1.5 MB'),
+  );
+  row(
+    'resident memory, host process (MiB)',
+    spread(host.programMiB, 1),
+    spread(floor.programMiB, 1),
+    times(host.programMiB.median / floor.programMiB.median),
+    '-',
+  );
+  row(
+    "resident memory, web view's processes (MiB)",
+    spread(host.helpersMiB, 1),
+    spread(floor.helpersMiB, 1),
+    times(host.helpersMiB.median / floor.helpersMiB.median),
+    '-',
+  );
 
   print();
 } finally {

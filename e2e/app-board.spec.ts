@@ -15,11 +15,16 @@ test.beforeEach(async ({ page }) => {
   await page.goto('/');
 });
 
-test('completing a card on the board marks it done in place and takes it off the dashboard', async ({ page }) => {
+test('completing a card on the board marks it done in place and takes it off the dashboard', async ({
+  page,
+}) => {
   const title = 'Ajustar contraste dos textos secundários';
   const datedCards = dashboardSection(page, 'Cards com datas');
   // Its deadline, 14 November, is the only one on that day.
-  const fourteenth = page.locator('.calendar-strip .mini-month').first().locator('.mini-month-day', { hasText: /^14$/ });
+  const fourteenth = page
+    .locator('.calendar-strip .mini-month')
+    .first()
+    .locator('.mini-month-day', { hasText: /^14$/ });
   await expect(datedCards.getByRole('button').filter({ hasText: title })).toHaveCount(1);
   await expect(fourteenth).toHaveClass('mini-month-day has-event');
 
@@ -72,22 +77,36 @@ test('a new project opens on its own empty board and joins the sidebar', async (
   await expect(form).toHaveCount(0);
   await expect(page.getByRole('heading', { level: 1 })).toHaveText('Lançamento');
   await expect(page.locator('.sprint-chip')).toHaveText(' Sprint 01');
-  await expect(page.locator('.column-title > span')).toHaveText(['Backlog', 'Sprint 01', 'Review', 'Done']);
+  await expect(page.locator('.column-title > span')).toHaveText([
+    'Backlog',
+    'Sprint 01',
+    'Review',
+    'Done',
+  ]);
   await expect(page.locator('.column-title > small')).toHaveText(['0', '0', '0', '0']);
   await expect(page.locator('.card')).toHaveCount(0);
   await expect(page.getByRole('button', { name: 'Adicionar', exact: true })).toHaveCount(4);
 
   await expect(count).toHaveText('4');
-  await expect(nav.getByRole('button')).toHaveText(['Produto', 'Design System', 'Operações', 'Lançamento']);
+  await expect(nav.getByRole('button')).toHaveText([
+    'Produto',
+    'Design System',
+    'Operações',
+    'Lançamento',
+  ]);
   await expect(page.locator('.sidebar .nav-item.active')).toHaveCount(1);
   await expect(nav.getByRole('button').last()).toHaveClass('nav-item active');
 
   await goHome(page);
-  const tile = dashboardSection(page, 'Projetos').getByRole('button').filter({ hasText: 'Lançamento' });
+  const tile = dashboardSection(page, 'Projetos')
+    .getByRole('button')
+    .filter({ hasText: 'Lançamento' });
   await expect(tile).toContainText('4 listas · 0 cartões');
 });
 
-test('a task is added to a column, edited in place and deleted from the board', async ({ page }) => {
+test('a task is added to a column, edited in place and deleted from the board', async ({
+  page,
+}) => {
   await openProject(page, 'Operações');
   const review = column(page, 'Review');
   await expect(review.locator('.column-title > small')).toHaveText('0');

@@ -8,7 +8,10 @@ test.beforeEach(async ({ page }) => {
 const CLOSINGS: { way: string; close: (page: Page, editor: Locator) => Promise<void> }[] = [
   { way: 'Escape', close: (page) => page.keyboard.press('Escape') },
   { way: 'Fechar', close: (_, editor) => editor.getByRole('button', { name: 'Fechar' }).click() },
-  { way: 'Cancelar', close: (_, editor) => editor.getByRole('button', { name: 'Cancelar' }).click() },
+  {
+    way: 'Cancelar',
+    close: (_, editor) => editor.getByRole('button', { name: 'Cancelar' }).click(),
+  },
   // Left of the dialog, over the board: the press lands on the backdrop.
   { way: 'a press on the backdrop', close: (page) => page.mouse.click(200, 400) },
 ];
@@ -27,12 +30,18 @@ for (const { way, close } of CLOSINGS) {
     await close(page, editor);
     await expect(page.getByRole('dialog')).toHaveCount(0);
     await expect(cardTitles(backlog)).toHaveText(before);
-    await expect(card(page, title).locator('.card-labels > span')).toHaveAttribute('title', 'tooling');
+    await expect(card(page, title).locator('.card-labels > span')).toHaveAttribute(
+      'title',
+      'tooling',
+    );
 
     // Opened again, the editor starts from the stored task, not from what was typed.
     await card(page, title).click();
     await expect(editor.getByLabel('Título')).toHaveValue(title);
-    await expect(editor.getByRole('button', { name: 'feature', exact: true })).toHaveAttribute('aria-pressed', 'false');
+    await expect(editor.getByRole('button', { name: 'feature', exact: true })).toHaveAttribute(
+      'aria-pressed',
+      'false',
+    );
     await editor.getByRole('button', { name: 'Cancelar' }).click();
 
     // A new task is not added either.
@@ -79,14 +88,19 @@ test('theme and accent chosen in the settings are found again after a reload', a
 
     await page.reload();
     await expect(root).toHaveAttribute('data-theme', dataTheme);
-    await expect(themeSwitch).toHaveAttribute('aria-checked', dataTheme === 'dark' ? 'true' : 'false');
+    await expect(themeSwitch).toHaveAttribute(
+      'aria-checked',
+      dataTheme === 'dark' ? 'true' : 'false',
+    );
     settings = await openSettings();
     // The selected theme button is drawn on the accent, with the text colour chosen for it.
     const selected = settings.getByRole('button', { name: theme });
     await expect(selected).toHaveClass('selected');
     await expect(selected).toHaveCSS('background-color', hexToRgb(accent));
     await expect(selected).toHaveCSS('color', textOnAccent);
-    await expect(settings.locator('.accent-swatch[aria-pressed="true"]')).toHaveAccessibleName(`Usar ${accent}`);
+    await expect(settings.locator('.accent-swatch[aria-pressed="true"]')).toHaveAccessibleName(
+      `Usar ${accent}`,
+    );
     await settings.getByRole('button', { name: 'Fechar' }).click();
   }
 });

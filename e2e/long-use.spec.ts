@@ -55,7 +55,12 @@ function random(seed: number): () => number {
 }
 
 /** Picks the next action, and applies it to the model as the program must. */
-function nextAction(board: ProjectModel[], current: ProjectModel, step: number, next: () => number): Action {
+function nextAction(
+  board: ProjectModel[],
+  current: ProjectModel,
+  step: number,
+  next: () => number,
+): Action {
   const pick = <T>(items: readonly T[]): T => items[Math.floor(next() * items.length)];
   // Mostly stays on the board in view, as a user does, with a jump now and then.
   const project = next() < 0.8 ? current : pick(board);
@@ -84,7 +89,12 @@ function nextAction(board: ProjectModel[], current: ProjectModel, step: number, 
     return { kind: 'delete', ...at, card: card.title };
   }
   if (roll < 0.84) {
-    return { kind: 'dismiss', ...at, card: card.title, how: pick(['Cancelar', 'Fechar', 'backdrop'] as const) };
+    return {
+      kind: 'dismiss',
+      ...at,
+      card: card.title,
+      how: pick(['Cancelar', 'Fechar', 'backdrop'] as const),
+    };
   }
   if (roll < 0.9) {
     project.starred = !project.starred;
@@ -93,7 +103,10 @@ function nextAction(board: ProjectModel[], current: ProjectModel, step: number, 
   if (roll < 0.95) return { kind: 'settings', theme: pick(['Claro', 'Escuro'] as const) };
   if (roll < 0.98) return { kind: 'cancelCreate' };
   const title = `Projeto ${step}`;
-  const columns = ['Backlog', 'Sprint 01', 'Review', 'Done'].map((name) => ({ title: name, cards: [] }));
+  const columns = ['Backlog', 'Sprint 01', 'Review', 'Done'].map((name) => ({
+    title: name,
+    cards: [],
+  }));
   board.push({ title, starred: false, columns });
   return { kind: 'create', title };
 }
@@ -115,16 +128,23 @@ async function installHands(page: Page): Promise<void> {
       }
     }
 
-    const byText = <T extends Element>(selector: string, text: string, root: ParentNode = document) =>
-      [...root.querySelectorAll<T>(selector)].find((element) => element.textContent?.trim() === text);
+    const byText = <T extends Element>(
+      selector: string,
+      text: string,
+      root: ParentNode = document,
+    ) =>
+      [...root.querySelectorAll<T>(selector)].find(
+        (element) => element.textContent?.trim() === text,
+      );
     const openDialog = (title: string) =>
       document.querySelector<HTMLDialogElement>(`dialog.modal[open][aria-label="${title}"]`);
     const noDialog = () => document.querySelector('dialog') === null;
     const heading = () => document.querySelector('h1')?.textContent;
     const cardIn = (column: number, title: string) =>
-      [...document.querySelectorAll('section.column')[column]?.querySelectorAll('article.card') ?? []].find(
-        (card) => card.getAttribute('aria-label') === title,
-      );
+      [
+        ...(document.querySelectorAll('section.column')[column]?.querySelectorAll('article.card') ??
+          []),
+      ].find((card) => card.getAttribute('aria-label') === title);
 
     // Sets a field the way typing does, so the renderer sees the change.
     function type(field: HTMLInputElement | HTMLTextAreaElement, text: string) {
@@ -135,24 +155,29 @@ async function installHands(page: Page): Promise<void> {
 
     async function openProject(title: string) {
       if (heading() === title) return;
-      (await until(() => byText<HTMLElement>('.board-nav button', title), `no project "${title}" in the sidebar`)).click();
+      (
+        await until(
+          () => byText<HTMLElement>('.board-nav button', title),
+          `no project "${title}" in the sidebar`,
+        )
+      ).click();
       await until(() => heading() === title, `project "${title}" did not open`);
     }
 
     async function openCard(column: number, title: string, dialogTitle: string) {
-      const card = await until(() => cardIn(column, title), `no card "${title}" in column ${column}`);
+      const card = await until(
+        () => cardIn(column, title),
+        `no card "${title}" in column ${column}`,
+      );
       (card as HTMLElement).click();
       return until(() => openDialog(dialogTitle), `no dialog "${dialogTitle}"`);
     }
 
     async function press(dialog: HTMLDialogElement, label: string) {
-      const button = await until(
-        () => {
-          const found = byText<HTMLButtonElement>('button', label, dialog);
-          return found && !found.disabled && found;
-        },
-        `no enabled "${label}" in the dialog`,
-      );
+      const button = await until(() => {
+        const found = byText<HTMLButtonElement>('button', label, dialog);
+        return found && !found.disabled && found;
+      }, `no enabled "${label}" in the dialog`);
       button.click();
     }
 
@@ -162,7 +187,12 @@ async function installHands(page: Page): Promise<void> {
     }
 
     // Types the title into the open editor and saves; the card must then be in the column.
-    async function saveTitle(editor: HTMLDialogElement, column: number, typed: string, title: string) {
+    async function saveTitle(
+      editor: HTMLDialogElement,
+      column: number,
+      typed: string,
+      title: string,
+    ) {
       type(editor.querySelector('input[type="text"]')!, typed);
       await press(editor, 'Salvar');
       await until(() => noDialog() && cardIn(column, title), `"${title}" was not saved`);
@@ -172,7 +202,10 @@ async function installHands(page: Page): Promise<void> {
       if ('project' in action) await openProject(action.project);
       switch (action.kind) {
         case 'toggle': {
-          const card = await until(() => cardIn(action.column, action.card), `no card "${action.card}"`);
+          const card = await until(
+            () => cardIn(action.column, action.card),
+            `no card "${action.card}"`,
+          );
           card.querySelector<HTMLElement>('.card-complete')!.click();
           await until(
             () => cardIn(action.column, action.card)?.classList.contains('done') === action.done,
@@ -196,13 +229,17 @@ async function installHands(page: Page): Promise<void> {
         case 'delete': {
           const editor = await openCard(action.column, action.card, 'Editar tarefa');
           await press(editor, 'Excluir');
-          await until(() => noDialog() && !cardIn(action.column, action.card), `"${action.card}" was not deleted`);
+          await until(
+            () => noDialog() && !cardIn(action.column, action.card),
+            `"${action.card}" was not deleted`,
+          );
           break;
         }
         case 'dismiss': {
           const editor = await openCard(action.column, action.card, 'Editar tarefa');
           type(editor.querySelector('input[type="text"]')!, 'Nunca salvo');
-          if (action.how === 'Fechar') editor.querySelector<HTMLElement>('[aria-label="Fechar"]')!.click();
+          if (action.how === 'Fechar')
+            editor.querySelector<HTMLElement>('[aria-label="Fechar"]')!.click();
           else if (action.how === 'Cancelar') await press(editor, 'Cancelar');
           // A press on the backdrop reaches the dialog element itself.
           else editor.dispatchEvent(new PointerEvent('pointerdown', { bubbles: true }));
@@ -212,7 +249,9 @@ async function installHands(page: Page): Promise<void> {
         case 'star': {
           document.querySelector<HTMLElement>('.project-star')!.click();
           await until(
-            () => document.querySelector('.project-star')?.getAttribute('aria-pressed') === String(action.starred),
+            () =>
+              document.querySelector('.project-star')?.getAttribute('aria-pressed') ===
+              String(action.starred),
             `star of "${action.project}" is not ${action.starred}`,
           );
           break;
@@ -227,11 +266,17 @@ async function installHands(page: Page): Promise<void> {
         case 'create':
         case 'cancelCreate': {
           const form = await sidebarDialog('Novo projeto');
-          type(form.querySelector('input[type="text"]')!, action.kind === 'create' ? action.title : 'Nunca criado');
+          type(
+            form.querySelector('input[type="text"]')!,
+            action.kind === 'create' ? action.title : 'Nunca criado',
+          );
           type(form.querySelector('textarea')!, 'Criado no uso longo');
           if (action.kind === 'create') {
             await press(form, 'Criar projeto');
-            await until(() => noDialog() && heading() === action.title, `project "${action.title}" did not open`);
+            await until(
+              () => noDialog() && heading() === action.title,
+              `project "${action.title}" did not open`,
+            );
           } else {
             await press(form, 'Cancelar');
             await until(noDialog, 'the new-project dialog stayed open');
@@ -250,12 +295,15 @@ async function installHands(page: Page): Promise<void> {
       },
       async read() {
         const board: ProjectModel[] = [];
-        const titles = [...document.querySelectorAll('.board-nav button')].map((button) => button.textContent!.trim());
+        const titles = [...document.querySelectorAll('.board-nav button')].map((button) =>
+          button.textContent!.trim(),
+        );
         for (const title of titles) {
           await openProject(title);
           board.push({
             title: heading()!,
-            starred: document.querySelector('.project-star')?.getAttribute('aria-pressed') === 'true',
+            starred:
+              document.querySelector('.project-star')?.getAttribute('aria-pressed') === 'true',
             columns: [...document.querySelectorAll('section.column')].map((column) => ({
               title: column.querySelector('.column-title > span')!.textContent!,
               cards: [...column.querySelectorAll('article.card')].map((card) => ({
@@ -271,7 +319,9 @@ async function installHands(page: Page): Promise<void> {
   });
 }
 
-test('tasks and projects made while the clock stands still each keep their own place', async ({ page }) => {
+test('tasks and projects made while the clock stands still each keep their own place', async ({
+  page,
+}) => {
   // New ids come from the clock: hands faster than its tick, or a clock set back, give
   // two new records the same millisecond. Only Date.now stands still, so the page's own
   // timers still run.
@@ -281,7 +331,8 @@ test('tasks and projects made while the clock stands still each keep their own p
   });
   await page.goto('/');
   await installHands(page);
-  const hands = (actions: Action[]) => page.evaluate((batch) => window.longUse.perform(batch, 1), actions);
+  const hands = (actions: Action[]) =>
+    page.evaluate((batch) => window.longUse.perform(batch, 1), actions);
 
   await hands([
     { kind: 'create', title: 'Primeiro' },
@@ -294,12 +345,20 @@ test('tasks and projects made while the clock stands still each keep their own p
 
   const board = await page.evaluate(() => window.longUse.read());
   expect(board.slice(-2).map(({ title, columns }) => [title, columns[0].cards])).toEqual([
-    ['Primeiro', [{ title: 'Um', done: true }, { title: 'Dois', done: false }]],
+    [
+      'Primeiro',
+      [
+        { title: 'Um', done: true },
+        { title: 'Dois', done: false },
+      ],
+    ],
     ['Segundo', [{ title: 'Três', done: false }]],
   ]);
 });
 
-test(`${ACTIONS} actions in a row leave exactly the board the model holds (seed ${SEED})`, async ({ page }) => {
+test(`${ACTIONS} actions in a row leave exactly the board the model holds (seed ${SEED})`, async ({
+  page,
+}) => {
   // About a minute on a quiet machine; the rest is room for a busy one.
   test.setTimeout(180_000);
   const errors: string[] = [];
@@ -319,7 +378,10 @@ test(`${ACTIONS} actions in a row leave exactly the board the model holds (seed 
       if ('project' in action) current = board.find((project) => project.title === action.project)!;
       if (action.kind === 'create') current = board[board.length - 1];
     }
-    await page.evaluate(([batch, at]) => window.longUse.perform(batch, at), [actions, first] as const);
+    await page.evaluate(([batch, at]) => window.longUse.perform(batch, at), [
+      actions,
+      first,
+    ] as const);
   }
 
   expect(await page.evaluate(() => window.longUse.read())).toEqual(board);

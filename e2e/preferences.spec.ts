@@ -14,11 +14,14 @@ const LONG_ACCENT = `#${'a'.repeat(9_999)}`;
 
 /** Seeds local storage before the program's script runs; undefined leaves a key absent. */
 async function seed(page: Page, stored: { theme?: string; accent?: string }): Promise<void> {
-  await page.addInitScript((values) => {
-    for (const [key, value] of Object.entries(values)) {
-      if (value !== undefined) localStorage.setItem(key, value);
-    }
-  }, { [THEME_KEY]: stored.theme, [ACCENT_KEY]: stored.accent });
+  await page.addInitScript(
+    (values) => {
+      for (const [key, value] of Object.entries(values)) {
+        if (value !== undefined) localStorage.setItem(key, value);
+      }
+    },
+    { [THEME_KEY]: stored.theme, [ACCENT_KEY]: stored.accent },
+  );
 }
 
 /**
@@ -35,7 +38,8 @@ async function watchForInjection(page: Page) {
   page.on('pageerror', (error) => seen.push(`page error: ${error.message}`));
   page.on('request', (request) => {
     const { pathname } = new URL(request.url());
-    if (pathname !== '/' && !pathname.startsWith('/assets/')) seen.push(`request: ${request.url()}`);
+    if (pathname !== '/' && !pathname.startsWith('/assets/'))
+      seen.push(`request: ${request.url()}`);
   });
   await page.addInitScript(() => {
     document.addEventListener('securitypolicyviolation', (event) => {
@@ -46,8 +50,11 @@ async function watchForInjection(page: Page) {
     if (message.text().startsWith('violation:')) seen.push(message.text());
   });
   return async () => {
-    seen.push(...(await page.locator('img, [onerror]').evaluateAll((elements) =>
-      elements.map((element) => `element: ${element.outerHTML}`))));
+    seen.push(
+      ...(await page
+        .locator('img, [onerror]')
+        .evaluateAll((elements) => elements.map((element) => `element: ${element.outerHTML}`))),
+    );
     return seen;
   };
 }
@@ -95,34 +102,103 @@ interface StoredCase {
 }
 
 const storedCases: StoredCase[] = [
-  { name: 'nothing stored', readTheme: 'dark', readAccent: DEFAULT_ACCENT,
-    accentProperty: DEFAULT_ACCENT, onAccent: '#ffffff', chosenSwatch: DEFAULT_ACCENT },
-  { name: 'empty texts', theme: '', accent: '', readTheme: 'dark', readAccent: '',
-    accentProperty: '', onAccent: '#ffffff' },
-  { name: 'exactly "light" and a palette colour', theme: 'light', accent: '#f48fb1',
-    readTheme: 'light', readAccent: '#f48fb1', accentProperty: '#f48fb1', onAccent: '#111111',
-    chosenSwatch: '#f48fb1' },
-  { name: '"Light"', theme: 'Light', readTheme: 'dark', readAccent: DEFAULT_ACCENT,
-    accentProperty: DEFAULT_ACCENT, onAccent: '#ffffff', chosenSwatch: DEFAULT_ACCENT },
-  { name: '"LIGHT"', theme: 'LIGHT', readTheme: 'dark', readAccent: DEFAULT_ACCENT,
-    accentProperty: DEFAULT_ACCENT, onAccent: '#ffffff', chosenSwatch: DEFAULT_ACCENT },
-  { name: '"light " with a space and a palette colour in capitals', theme: 'light ',
-    accent: '#F48FB1', readTheme: 'dark', readAccent: '#F48FB1', accentProperty: '#F48FB1',
-    onAccent: '#111111' },
-  { name: 'an accent that is no colour', theme: 'light', accent: 'not a colour',
-    readTheme: 'light', readAccent: 'not a colour', accentProperty: 'not a colour',
-    onAccent: '#ffffff' },
-  { name: 'an accent of 10,000 characters', accent: LONG_ACCENT, readTheme: 'dark',
-    readAccent: LONG_ACCENT, accentProperty: LONG_ACCENT, onAccent: '#111111' },
-  { name: 'markup in both keys', theme: SCRIPT_LOOKING, accent: SCRIPT_LOOKING,
-    readTheme: 'dark', readAccent: SCRIPT_LOOKING, accentProperty: SCRIPT_LOOKING,
-    onAccent: '#ffffff' },
-  { name: 'a javascript: address in both keys', theme: 'javascript:alert(1)',
-    accent: 'javascript:alert(1)', readTheme: 'dark', readAccent: 'javascript:alert(1)',
-    accentProperty: 'javascript:alert(1)', onAccent: '#ffffff' },
-  { name: 'a style declaration smuggled into the accent', accent: 'red; background: url(x)',
-    readTheme: 'dark', readAccent: 'red; background: url(x)', accentProperty: '',
-    onAccent: '#ffffff' },
+  {
+    name: 'nothing stored',
+    readTheme: 'dark',
+    readAccent: DEFAULT_ACCENT,
+    accentProperty: DEFAULT_ACCENT,
+    onAccent: '#ffffff',
+    chosenSwatch: DEFAULT_ACCENT,
+  },
+  {
+    name: 'empty texts',
+    theme: '',
+    accent: '',
+    readTheme: 'dark',
+    readAccent: '',
+    accentProperty: '',
+    onAccent: '#ffffff',
+  },
+  {
+    name: 'exactly "light" and a palette colour',
+    theme: 'light',
+    accent: '#f48fb1',
+    readTheme: 'light',
+    readAccent: '#f48fb1',
+    accentProperty: '#f48fb1',
+    onAccent: '#111111',
+    chosenSwatch: '#f48fb1',
+  },
+  {
+    name: '"Light"',
+    theme: 'Light',
+    readTheme: 'dark',
+    readAccent: DEFAULT_ACCENT,
+    accentProperty: DEFAULT_ACCENT,
+    onAccent: '#ffffff',
+    chosenSwatch: DEFAULT_ACCENT,
+  },
+  {
+    name: '"LIGHT"',
+    theme: 'LIGHT',
+    readTheme: 'dark',
+    readAccent: DEFAULT_ACCENT,
+    accentProperty: DEFAULT_ACCENT,
+    onAccent: '#ffffff',
+    chosenSwatch: DEFAULT_ACCENT,
+  },
+  {
+    name: '"light " with a space and a palette colour in capitals',
+    theme: 'light ',
+    accent: '#F48FB1',
+    readTheme: 'dark',
+    readAccent: '#F48FB1',
+    accentProperty: '#F48FB1',
+    onAccent: '#111111',
+  },
+  {
+    name: 'an accent that is no colour',
+    theme: 'light',
+    accent: 'not a colour',
+    readTheme: 'light',
+    readAccent: 'not a colour',
+    accentProperty: 'not a colour',
+    onAccent: '#ffffff',
+  },
+  {
+    name: 'an accent of 10,000 characters',
+    accent: LONG_ACCENT,
+    readTheme: 'dark',
+    readAccent: LONG_ACCENT,
+    accentProperty: LONG_ACCENT,
+    onAccent: '#111111',
+  },
+  {
+    name: 'markup in both keys',
+    theme: SCRIPT_LOOKING,
+    accent: SCRIPT_LOOKING,
+    readTheme: 'dark',
+    readAccent: SCRIPT_LOOKING,
+    accentProperty: SCRIPT_LOOKING,
+    onAccent: '#ffffff',
+  },
+  {
+    name: 'a javascript: address in both keys',
+    theme: 'javascript:alert(1)',
+    accent: 'javascript:alert(1)',
+    readTheme: 'dark',
+    readAccent: 'javascript:alert(1)',
+    accentProperty: 'javascript:alert(1)',
+    onAccent: '#ffffff',
+  },
+  {
+    name: 'a style declaration smuggled into the accent',
+    accent: 'red; background: url(x)',
+    readTheme: 'dark',
+    readAccent: 'red; background: url(x)',
+    accentProperty: '',
+    onAccent: '#ffffff',
+  },
 ];
 
 for (const c of storedCases) {
@@ -141,8 +217,12 @@ for (const c of storedCases) {
       others: [],
     });
     // Written back after the first render: the theme as read, the accent unchanged.
-    expect(await page.evaluate(([theme, accent]) => [localStorage.getItem(theme), localStorage.getItem(accent)],
-      [THEME_KEY, ACCENT_KEY])).toEqual([c.readTheme, c.readAccent]);
+    expect(
+      await page.evaluate(
+        ([theme, accent]) => [localStorage.getItem(theme), localStorage.getItem(accent)],
+        [THEME_KEY, ACCENT_KEY],
+      ),
+    ).toEqual([c.readTheme, c.readAccent]);
 
     await sidebar(page).getByRole('button', { name: 'Configurações' }).click();
     const chosen = dialog(page, 'Configurações').locator('.accent-swatch[aria-pressed="true"]');
@@ -200,7 +280,10 @@ for (const { name, install } of failingStorage) {
     await settings.getByRole('button', { name: 'Claro' }).click();
     await settings.getByRole('button', { name: 'Usar #f48fb1' }).click();
     await expect(page.locator('html')).toHaveAttribute('data-theme', 'light');
-    await expect(settings.getByRole('button', { name: 'Usar #f48fb1' })).toHaveAttribute('aria-pressed', 'true');
+    await expect(settings.getByRole('button', { name: 'Usar #f48fb1' })).toHaveAttribute(
+      'aria-pressed',
+      'true',
+    );
     expect(await rootStyle(page)).toMatchObject({ accent: '#f48fb1', onAccent: '#111111' });
     await settings.getByRole('button', { name: 'Concluir' }).click();
     await expect(settings).toHaveCount(0);

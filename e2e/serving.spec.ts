@@ -22,5 +22,7 @@ test('an inline script added to the document does not run', async ({ page }) => 
     document.body.append(script);
   });
   await violation;
-  expect(await page.evaluate(() => (window as { __inlineRan?: boolean }).__inlineRan)).toBeUndefined();
+  expect(
+    await page.evaluate(() => (window as { __inlineRan?: boolean }).__inlineRan),
+  ).toBeUndefined();
 });

@@ -60,7 +60,10 @@ async function setRoot(page: Page, attribute: string, value: string | null): Pro
 
 // The application writes the chosen accent as an inline custom property of the root.
 async function setAccent(page: Page, accent: string): Promise<void> {
-  await page.evaluate((colour) => document.documentElement.style.setProperty('--accent', colour), accent);
+  await page.evaluate(
+    (colour) => document.documentElement.style.setProperty('--accent', colour),
+    accent,
+  );
 }
 
 test.describe('theme tokens', () => {
@@ -77,7 +80,8 @@ test.describe('theme tokens', () => {
     '--column': { dark: '#1b1815', light: '#e9e5de' },
   };
   const NAMES = Object.keys(TOKENS);
-  const expected = (theme: Theme) => Object.fromEntries(NAMES.map((name) => [name, TOKENS[name][theme]]));
+  const expected = (theme: Theme) =>
+    Object.fromEntries(NAMES.map((name) => [name, TOKENS[name][theme]]));
 
   // Only "light" selects the light tokens; anything else, or nothing, leaves the dark ones.
   const ATTRIBUTES: { dataTheme: string | null; theme: Theme }[] = [
@@ -117,18 +121,30 @@ test.describe('theme tokens', () => {
           '--accent-soft': soft[theme],
           '--accent-edit': edit,
         });
-        expect(await style(page.locator('.mini-month-day.today').first(), 'background-color')).toBe(accent);
-        expect(await style(page.locator('.mini-month-day.has-event').first(), 'background-color')).toBe(soft[theme]);
+        expect(await style(page.locator('.mini-month-day.today').first(), 'background-color')).toBe(
+          accent,
+        );
+        expect(
+          await style(page.locator('.mini-month-day.has-event').first(), 'background-color'),
+        ).toBe(soft[theme]);
         expect(await style(page.locator('.new-board-plus'), 'background-color')).toBe(accent);
       }
     });
   }
 
-  test('an accent that is not a colour leaves its uses at their initial value', async ({ page }) => {
+  test('an accent that is not a colour leaves its uses at their initial value', async ({
+    page,
+  }) => {
     await openScreen(page, 'dashboard');
     await setAccent(page, 'not-a-colour');
-    for (const selector of ['.mini-month-day.today', '.mini-month-day.has-event', '.new-board-plus']) {
-      expect(await style(page.locator(selector).first(), 'background-color'), selector).toBe(TRANSPARENT);
+    for (const selector of [
+      '.mini-month-day.today',
+      '.mini-month-day.has-event',
+      '.new-board-plus',
+    ]) {
+      expect(await style(page.locator(selector).first(), 'background-color'), selector).toBe(
+        TRANSPARENT,
+      );
     }
   });
 });
@@ -147,12 +163,20 @@ test.describe('focus rings', () => {
     };
   }
 
-  test('a button reached with the keyboard shows the ring, and a pointer press hides it', async ({ page }) => {
+  test('a button reached with the keyboard shows the ring, and a pointer press hides it', async ({
+    page,
+  }) => {
     await openScreen(page, 'dashboard');
     await page.keyboard.press('Tab');
     const brand = page.locator('.brand');
     await expect(brand).toBeFocused();
-    expect(await ring(brand)).toEqual({ focusVisible: true, colour: RING, style: 'solid', width: '2px', offset: '-2px' });
+    expect(await ring(brand)).toEqual({
+      focusVisible: true,
+      colour: RING,
+      style: 'solid',
+      width: '2px',
+      offset: '-2px',
+    });
 
     // Still focused and still focus-visible to the engine: only the pointer modality hides it.
     await brand.click();
@@ -176,7 +200,9 @@ test.describe('focus rings', () => {
   const INPUT = { dark: '#1b1a17', light: '#f8f5f0' };
 
   for (const theme of ['dark', 'light'] as const) {
-    test(`a focused dialog field has the edit background and no outline (${theme})`, async ({ page }) => {
+    test(`a focused dialog field has the edit background and no outline (${theme})`, async ({
+      page,
+    }) => {
       await openScreen(page, 'editor', { theme });
       const fields = [page.locator('.modal input[type=text]'), page.locator('.modal textarea')];
       for (const modality of ['keyboard', 'pointer']) {
@@ -188,7 +214,11 @@ test.describe('focus rings', () => {
             outline: await style(field, 'outline-style'),
             color: await style(field, 'color'),
           };
-          expect(look, modality).toEqual({ background: '#23153d', outline: 'none', color: '#f2e8d8' });
+          expect(look, modality).toEqual({
+            background: '#23153d',
+            outline: 'none',
+            color: '#f2e8d8',
+          });
         }
       }
       // Not focused: the input colour behind a transparent border.
@@ -201,18 +231,50 @@ test.describe('focus rings', () => {
 
 test.describe('controls', () => {
   const SIZES: { control: string; selector: string; property: string; value: string }[] = [
-    { control: 'a plain button', selector: '.modal-footer button:not(.primary):not(.danger)', property: 'border-top-left-radius', value: '7px' },
-    { control: 'a primary button', selector: '.modal-footer button.primary', property: 'border-top-left-radius', value: '7px' },
-    { control: 'a text field', selector: '.modal input[type=text]', property: 'border-top-left-radius', value: '6px' },
-    { control: 'a text area', selector: '.modal textarea', property: 'border-bottom-right-radius', value: '6px' },
-    { control: 'a checkbox', selector: '.modal input[type=checkbox]', property: 'width', value: '15px' },
-    { control: 'a checkbox', selector: '.modal input[type=checkbox]', property: 'height', value: '15px' },
+    {
+      control: 'a plain button',
+      selector: '.modal-footer button:not(.primary):not(.danger)',
+      property: 'border-top-left-radius',
+      value: '7px',
+    },
+    {
+      control: 'a primary button',
+      selector: '.modal-footer button.primary',
+      property: 'border-top-left-radius',
+      value: '7px',
+    },
+    {
+      control: 'a text field',
+      selector: '.modal input[type=text]',
+      property: 'border-top-left-radius',
+      value: '6px',
+    },
+    {
+      control: 'a text area',
+      selector: '.modal textarea',
+      property: 'border-bottom-right-radius',
+      value: '6px',
+    },
+    {
+      control: 'a checkbox',
+      selector: '.modal input[type=checkbox]',
+      property: 'width',
+      value: '15px',
+    },
+    {
+      control: 'a checkbox',
+      selector: '.modal input[type=checkbox]',
+      property: 'height',
+      value: '15px',
+    },
   ];
 
   test('button and field corners, checkbox size', async ({ page }) => {
     await openScreen(page, 'editor');
     for (const { control, selector, property, value } of SIZES) {
-      expect.soft(await style(page.locator(selector).first(), property), `${control}: ${property}`).toBe(value);
+      expect
+        .soft(await style(page.locator(selector).first(), property), `${control}: ${property}`)
+        .toBe(value);
     }
   });
 
@@ -239,7 +301,9 @@ test.describe('window widths', () => {
   ];
 
   for (const { width, collapsed, sidebar } of SIDEBAR) {
-    test(`at ${width}px the ${collapsed ? 'collapsed' : 'expanded'} sidebar is ${sidebar}px wide`, async ({ page }) => {
+    test(`at ${width}px the ${collapsed ? 'collapsed' : 'expanded'} sidebar is ${sidebar}px wide`, async ({
+      page,
+    }) => {
       await openScreen(page, 'board', { width });
       if (collapsed) await page.locator('.sidebar-collapse').click();
       expect((await page.locator('.sidebar').boundingBox())?.width).toBe(sidebar);
@@ -251,7 +315,15 @@ test.describe('window widths', () => {
   const VISIBILITY: { width: number; collapsed?: boolean; shown: string[]; hidden: string[] }[] = [
     {
       width: 1281,
-      shown: ['.project-mark', '.header-period', '.sprint-chip', '.header-actions .icon', '.nav-label', '.sidebar-heading', '.brand strong'],
+      shown: [
+        '.project-mark',
+        '.header-period',
+        '.sprint-chip',
+        '.header-actions .icon',
+        '.nav-label',
+        '.sidebar-heading',
+        '.brand strong',
+      ],
       hidden: [],
     },
     {
@@ -262,12 +334,30 @@ test.describe('window widths', () => {
     {
       width: 1100,
       shown: ['.board-heading h1', '.header-actions .primary', '.nav-label', '.sidebar-heading'],
-      hidden: ['.project-mark', '.header-period', '.header-center', '.sprint-chip', '.header-actions .icon'],
+      hidden: [
+        '.project-mark',
+        '.header-period',
+        '.header-center',
+        '.sprint-chip',
+        '.header-actions .icon',
+      ],
     },
     {
       width: 760,
-      shown: ['.brand-icon', '.sidebar-collapse', '.board-dot', '.theme-switch', '.header-actions .primary'],
-      hidden: ['.header-center', '.header-actions .icon', '.brand strong', '.nav-label', '.sidebar-heading'],
+      shown: [
+        '.brand-icon',
+        '.sidebar-collapse',
+        '.board-dot',
+        '.theme-switch',
+        '.header-actions .primary',
+      ],
+      hidden: [
+        '.header-center',
+        '.header-actions .icon',
+        '.brand strong',
+        '.nav-label',
+        '.sidebar-heading',
+      ],
     },
     {
       width: 760,
@@ -278,24 +368,76 @@ test.describe('window widths', () => {
   ];
 
   for (const { width, collapsed = false, shown, hidden } of VISIBILITY) {
-    test(`what shows at ${width}px${collapsed ? ' with the sidebar collapsed' : ''}`, async ({ page }) => {
+    test(`what shows at ${width}px${collapsed ? ' with the sidebar collapsed' : ''}`, async ({
+      page,
+    }) => {
       await openScreen(page, 'board', { width });
       if (collapsed) await page.locator('.sidebar-collapse').click();
-      for (const selector of shown) await expect(page.locator(selector).first(), selector).toBeVisible();
+      for (const selector of shown)
+        await expect(page.locator(selector).first(), selector).toBeVisible();
       for (const selector of hidden) {
-        for (const element of await page.locator(selector).all()) await expect(element, selector).toBeHidden();
+        for (const element of await page.locator(selector).all())
+          await expect(element, selector).toBeHidden();
       }
     });
   }
 
-  const LAYOUT: { width: number; screen: 'dashboard' | 'board' | 'editor'; selector: string; property: string; value: string }[] = [
-    { width: 1281, screen: 'dashboard', selector: '.dashboard', property: 'padding-left', value: '20px' },
-    { width: 1280, screen: 'dashboard', selector: '.dashboard', property: 'padding-left', value: '16px' },
-    { width: 1280, screen: 'dashboard', selector: '.dashboard', property: 'padding-bottom', value: '16px' },
-    { width: 1281, screen: 'dashboard', selector: '.dashboard', property: 'row-gap', value: '22px' },
-    { width: 1280, screen: 'dashboard', selector: '.dashboard', property: 'row-gap', value: '18px' },
-    { width: 1101, screen: 'dashboard', selector: '.dashboard-header h1', property: 'font-size', value: '20.8px' },
-    { width: 1100, screen: 'dashboard', selector: '.dashboard-header h1', property: 'font-size', value: '19.2px' },
+  const LAYOUT: {
+    width: number;
+    screen: 'dashboard' | 'board' | 'editor';
+    selector: string;
+    property: string;
+    value: string;
+  }[] = [
+    {
+      width: 1281,
+      screen: 'dashboard',
+      selector: '.dashboard',
+      property: 'padding-left',
+      value: '20px',
+    },
+    {
+      width: 1280,
+      screen: 'dashboard',
+      selector: '.dashboard',
+      property: 'padding-left',
+      value: '16px',
+    },
+    {
+      width: 1280,
+      screen: 'dashboard',
+      selector: '.dashboard',
+      property: 'padding-bottom',
+      value: '16px',
+    },
+    {
+      width: 1281,
+      screen: 'dashboard',
+      selector: '.dashboard',
+      property: 'row-gap',
+      value: '22px',
+    },
+    {
+      width: 1280,
+      screen: 'dashboard',
+      selector: '.dashboard',
+      property: 'row-gap',
+      value: '18px',
+    },
+    {
+      width: 1101,
+      screen: 'dashboard',
+      selector: '.dashboard-header h1',
+      property: 'font-size',
+      value: '20.8px',
+    },
+    {
+      width: 1100,
+      screen: 'dashboard',
+      selector: '.dashboard-header h1',
+      property: 'font-size',
+      value: '19.2px',
+    },
     { width: 761, screen: 'editor', selector: '.date-fields', property: 'row-gap', value: '14px' },
     { width: 760, screen: 'editor', selector: '.date-fields', property: 'row-gap', value: '0px' },
   ];
@@ -308,7 +450,12 @@ test.describe('window widths', () => {
   }
 
   // Counted from the resolved track sizes, e.g. "207px 207px".
-  const TRACKS: { width: number; screen: 'board' | 'calendar' | 'editor'; selector: string; tracks: number }[] = [
+  const TRACKS: {
+    width: number;
+    screen: 'board' | 'calendar' | 'editor';
+    selector: string;
+    tracks: number;
+  }[] = [
     { width: 1101, screen: 'board', selector: '.board-header', tracks: 3 },
     { width: 1100, screen: 'board', selector: '.board-header', tracks: 2 },
     { width: 1101, screen: 'calendar', selector: '.calendar-layout', tracks: 2 },
@@ -328,11 +475,23 @@ test.describe('window widths', () => {
 
 test.describe('due-date chips', () => {
   const CHIPS: Record<string, Record<Theme, { background: string; color: string }>> = {
-    soon: { dark: { background: '#a27609', color: '#332600' }, light: { background: '#a27609', color: '#332600' } },
-    overdue: { dark: { background: '#871717', color: '#ffffff' }, light: { background: '#871717', color: '#ffffff' } },
-    complete: { dark: { background: '#124626', color: '#ffffff' }, light: { background: '#124626', color: '#ffffff' } },
+    soon: {
+      dark: { background: '#a27609', color: '#332600' },
+      light: { background: '#a27609', color: '#332600' },
+    },
+    overdue: {
+      dark: { background: '#871717', color: '#ffffff' },
+      light: { background: '#871717', color: '#ffffff' },
+    },
+    complete: {
+      dark: { background: '#124626', color: '#ffffff' },
+      light: { background: '#124626', color: '#ffffff' },
+    },
     // No rule of its own: the plain chip, muted text on the hover colour.
-    normal: { dark: { background: '#322d28', color: '#a99f91' }, light: { background: '#f7f2eb', color: '#746d63' } },
+    normal: {
+      dark: { background: '#322d28', color: '#a99f91' },
+      light: { background: '#f7f2eb', color: '#746d63' },
+    },
   };
 
   for (const theme of ['dark', 'light'] as const) {
@@ -350,7 +509,10 @@ test.describe('due-date chips', () => {
       }, Object.keys(CHIPS));
       for (const [state, colours] of Object.entries(CHIPS)) {
         const chip = page.locator(`.dated-strip > .due-date.${state}`);
-        const actual = { background: await style(chip, 'background-color'), color: await style(chip, 'color') };
+        const actual = {
+          background: await style(chip, 'background-color'),
+          color: await style(chip, 'color'),
+        };
         expect(actual, state).toEqual(colours[theme]);
       }
     });
@@ -358,7 +520,9 @@ test.describe('due-date chips', () => {
 });
 
 test.describe('dialogs', () => {
-  test('a dialog taller than the window scrolls inside with its header and footer pinned', async ({ page }) => {
+  test('a dialog taller than the window scrolls inside with its header and footer pinned', async ({
+    page,
+  }) => {
     await openScreen(page, 'editor', { height: 420 });
     const modal = page.locator('.modal');
     const size = await modal.evaluate((element) => ({
@@ -382,15 +546,18 @@ test.describe('dialogs', () => {
 
   // In small windows the engine's own cap on a modal dialog (the window less 2em and 6px)
   // is a little narrower than the sheet's, so there only the bound is checked.
-  const WIDTHS: { screen: 'editor' | 'settings'; width: number; dialog: number; exact: boolean }[] = [
-    { screen: 'editor', width: 1280, dialog: 480, exact: true },
-    { screen: 'editor', width: 400, dialog: 368, exact: false },
-    { screen: 'settings', width: 1280, dialog: 608, exact: true },
-    { screen: 'settings', width: 600, dialog: 568, exact: false },
-  ];
+  const WIDTHS: { screen: 'editor' | 'settings'; width: number; dialog: number; exact: boolean }[] =
+    [
+      { screen: 'editor', width: 1280, dialog: 480, exact: true },
+      { screen: 'editor', width: 400, dialog: 368, exact: false },
+      { screen: 'settings', width: 1280, dialog: 608, exact: true },
+      { screen: 'settings', width: 600, dialog: 568, exact: false },
+    ];
 
   for (const { screen, width, dialog, exact } of WIDTHS) {
-    test(`the ${screen} dialog in a ${width}px window is ${exact ? '' : 'at most '}${dialog}px wide`, async ({ page }) => {
+    test(`the ${screen} dialog in a ${width}px window is ${exact ? '' : 'at most '}${dialog}px wide`, async ({
+      page,
+    }) => {
       await openScreen(page, screen, { width });
       const actual = (await page.locator('.modal').boundingBox())!.width;
       if (exact) expect(actual).toBe(dialog);
@@ -402,15 +569,69 @@ test.describe('dialogs', () => {
 test.describe('precedence', () => {
   // Rules that tie with a hover rule and stand later keep their look under the pointer.
   // The first row is the control: an ordinary card does take the hover colour.
-  const HOVER: { case: string; screen: 'board' | 'settings'; selector: string; property: string; under: string }[] = [
-    { case: 'an open card takes the hover colour', screen: 'board', selector: '.card:not(.done)', property: 'background-color', under: '#322d28' },
-    { case: 'an unselected theme segment stays transparent', screen: 'settings', selector: '.segmented button:not(.selected)', property: 'background-color', under: TRANSPARENT },
-    { case: 'the selected theme segment stays accent', screen: 'settings', selector: '.segmented button.selected', property: 'background-color', under: '#4e2f88' },
-    { case: 'the current tab keeps the soft accent', screen: 'board', selector: '.board-tabs button.active', property: 'background-color', under: '#2d2238' },
-    { case: 'a done card keeps its done colour', screen: 'board', selector: '.card.done', property: 'background-color', under: 'unchanged' },
-    { case: 'a checked box keeps its 80% accent border', screen: 'board', selector: '.card-complete.checked', property: 'border-top-color', under: '#4e2f88cc' },
-    { case: 'a checked box takes the surface colour', screen: 'board', selector: '.card-complete.checked', property: 'background-color', under: '#201d19' },
-    { case: 'a column title keeps no background', screen: 'board', selector: '.column-title', property: 'background-color', under: TRANSPARENT },
+  const HOVER: {
+    case: string;
+    screen: 'board' | 'settings';
+    selector: string;
+    property: string;
+    under: string;
+  }[] = [
+    {
+      case: 'an open card takes the hover colour',
+      screen: 'board',
+      selector: '.card:not(.done)',
+      property: 'background-color',
+      under: '#322d28',
+    },
+    {
+      case: 'an unselected theme segment stays transparent',
+      screen: 'settings',
+      selector: '.segmented button:not(.selected)',
+      property: 'background-color',
+      under: TRANSPARENT,
+    },
+    {
+      case: 'the selected theme segment stays accent',
+      screen: 'settings',
+      selector: '.segmented button.selected',
+      property: 'background-color',
+      under: '#4e2f88',
+    },
+    {
+      case: 'the current tab keeps the soft accent',
+      screen: 'board',
+      selector: '.board-tabs button.active',
+      property: 'background-color',
+      under: '#2d2238',
+    },
+    {
+      case: 'a done card keeps its done colour',
+      screen: 'board',
+      selector: '.card.done',
+      property: 'background-color',
+      under: 'unchanged',
+    },
+    {
+      case: 'a checked box keeps its 80% accent border',
+      screen: 'board',
+      selector: '.card-complete.checked',
+      property: 'border-top-color',
+      under: '#4e2f88cc',
+    },
+    {
+      case: 'a checked box takes the surface colour',
+      screen: 'board',
+      selector: '.card-complete.checked',
+      property: 'background-color',
+      under: '#201d19',
+    },
+    {
+      case: 'a column title keeps no background',
+      screen: 'board',
+      selector: '.column-title',
+      property: 'background-color',
+      under: TRANSPARENT,
+    },
   ];
 
   for (const { case: name, screen, selector, property, under } of HOVER) {
@@ -426,23 +647,64 @@ test.describe('precedence', () => {
   }
 
   // Ties decided by order, and rules that win by specificity alone.
-  const TIES: Record<'board' | 'calendar' | 'settings', { case: string; selector: string; property: string; value: string }[]> = {
+  const TIES: Record<
+    'board' | 'calendar' | 'settings',
+    { case: string; selector: string; property: string; value: string }[]
+  > = {
     board: [
-      { case: 'the header icon buttons have no padding', selector: '.header-actions > .icon', property: 'padding-left', value: '0px' },
-      { case: 'the header icon buttons are muted', selector: '.header-actions > .icon', property: 'color', value: '#a99f91' },
-      { case: 'a starred star is accent-coloured', selector: '.project-star.starred', property: 'color', value: '#4e2f88' },
-      { case: 'the column menu keeps the icon button padding', selector: '.column-menu', property: 'padding-left', value: '7.2px' },
-      { case: 'the new-task button has the field radius', selector: '.header-actions .primary.small', property: 'border-top-left-radius', value: '6px' },
+      {
+        case: 'the header icon buttons have no padding',
+        selector: '.header-actions > .icon',
+        property: 'padding-left',
+        value: '0px',
+      },
+      {
+        case: 'the header icon buttons are muted',
+        selector: '.header-actions > .icon',
+        property: 'color',
+        value: '#a99f91',
+      },
+      {
+        case: 'a starred star is accent-coloured',
+        selector: '.project-star.starred',
+        property: 'color',
+        value: '#4e2f88',
+      },
+      {
+        case: 'the column menu keeps the icon button padding',
+        selector: '.column-menu',
+        property: 'padding-left',
+        value: '7.2px',
+      },
+      {
+        case: 'the new-task button has the field radius',
+        selector: '.header-actions .primary.small',
+        property: 'border-top-left-radius',
+        value: '6px',
+      },
     ],
     calendar: [
-      { case: 'the calendar arrows have 4px padding', selector: '.calendar-nav > button', property: 'padding-left', value: '4px' },
+      {
+        case: 'the calendar arrows have 4px padding',
+        selector: '.calendar-nav > button',
+        property: 'padding-left',
+        value: '4px',
+      },
     ],
     settings: [
-      { case: 'the dialog close button keeps its own padding', selector: '.modal-header .icon', property: 'padding-top', value: '5px' },
+      {
+        case: 'the dialog close button keeps its own padding',
+        selector: '.modal-header .icon',
+        property: 'padding-top',
+        value: '5px',
+      },
     ],
   };
 
-  for (const [screen, cases] of Object.entries(TIES) as [keyof typeof TIES, (typeof TIES)['board']][]) {
+  for (const [screen, cases] of Object.entries(TIES) as [
+    keyof typeof TIES,
+    (typeof TIES)['board'],
+  ][]) {
     test(`ties on the ${screen} screen`, async ({ page }) => {
       await openScreen(page, screen);
       for (const { case: name, selector, property, value } of cases) {

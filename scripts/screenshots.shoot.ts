@@ -8,7 +8,11 @@ mkdirSync(OUT, { recursive: true });
 
 const SHOTS: { screen: Screen; theme: Theme; width: number }[] = [
   ...(['dark', 'light'] as const).flatMap((theme) =>
-    (['dashboard', 'board', 'editor', 'settings'] as const).map((screen) => ({ screen, theme, width: 1280 })),
+    (['dashboard', 'board', 'editor', 'settings'] as const).map((screen) => ({
+      screen,
+      theme,
+      width: 1280,
+    })),
   ),
   { screen: 'board', theme: 'dark', width: 1100 },
   { screen: 'board', theme: 'dark', width: 760 },

@@ -55,6 +55,7 @@ await document.fonts.ready;
 // Two frames: the last change has been laid out and painted.
 await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
 
-const heading = document.querySelector('dialog[open]')?.getAttribute('aria-label')
-  ?? document.querySelector('.main h1')?.textContent;
+const heading =
+  document.querySelector('dialog[open]')?.getAttribute('aria-label') ??
+  document.querySelector('.main h1')?.textContent;
 return { screen, theme: document.documentElement.dataset.theme, heading };

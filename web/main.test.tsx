@@ -4,7 +4,9 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 
 // The renderer's root only records what it is asked to render, and the theme the
 // document has at that moment, so each start-up step is seen in its own result.
-const renders = vi.hoisted(() => [] as { container: Element; node: ReactElement; theme?: string }[]);
+const renders = vi.hoisted(
+  () => [] as { container: Element; node: ReactElement; theme?: string }[],
+);
 vi.mock('react-dom/client', () => ({
   createRoot: (container: Element) => ({
     render: (node: ReactElement) =>
@@ -38,16 +40,19 @@ describe('start-up', () => {
     ['light', 'light'],
     ['Light', 'dark'],
     ['dark', 'dark'],
-  ])('with %j stored, renders App in strict mode onto #root with the %s theme set', async (stored, theme) => {
-    if (stored !== null) localStorage.setItem('orvalune-theme', stored);
-    await startUp();
-    expect(renders).toHaveLength(1);
-    const [{ container, node, theme: themeAtRender }] = renders;
-    expect(container).toBe(document.getElementById('root'));
-    expect(themeAtRender).toBe(theme);
-    expect(node.type).toBe(StrictMode);
-    expect((node.props as { children: ReactElement }).children.type).toBe(App);
-  });
+  ])(
+    'with %j stored, renders App in strict mode onto #root with the %s theme set',
+    async (stored, theme) => {
+      if (stored !== null) localStorage.setItem('orvalune-theme', stored);
+      await startUp();
+      expect(renders).toHaveLength(1);
+      const [{ container, node, theme: themeAtRender }] = renders;
+      expect(container).toBe(document.getElementById('root'));
+      expect(themeAtRender).toBe(theme);
+      expect(node.type).toBe(StrictMode);
+      expect((node.props as { children: ReactElement }).children.type).toBe(App);
+    },
+  );
 
   it('starts dark when storage is switched off', async () => {
     vi.spyOn(window, 'localStorage', 'get').mockImplementation(() => {

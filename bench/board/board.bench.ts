@@ -56,11 +56,15 @@ async function pressToNextPaint(page: Page, target: Locator): Promise<number> {
   });
   await page.mouse.down();
   await page.mouse.up();
-  return page.evaluate(() => (window as unknown as { orvalunePaint: Promise<number> }).orvalunePaint);
+  return page.evaluate(
+    () => (window as unknown as { orvalunePaint: Promise<number> }).orvalunePaint,
+  );
 }
 
 const projectButton = (page: Page, title: string) =>
-  page.locator('nav.board-nav button', { has: page.locator('.nav-label', { hasText: title }) }).first();
+  page
+    .locator('nav.board-nav button', { has: page.locator('.nav-label', { hasText: title }) })
+    .first();
 const homeButton = (page: Page) => page.locator('aside.sidebar .nav-item').first();
 const heading = (page: Page) => page.locator('main h1');
 
@@ -89,7 +93,9 @@ async function openProject(board: Board, last: boolean) {
 
 // The first card of the sprint column, done and undone in turn; it never moves.
 async function toggleCard(board: Board) {
-  const complete = board.page.locator('section.column[data-column-type="sprint"] .card-complete').first();
+  const complete = board.page
+    .locator('section.column[data-column-type="sprint"] .card-complete')
+    .first();
   const pressed = await complete.getAttribute('aria-pressed');
   board.toggles.push(await pressToNextPaint(board.page, complete));
   await expect(complete).not.toHaveAttribute('aria-pressed', pressed!);
@@ -140,7 +146,8 @@ test("the dashboard's summaries stay as they are on renders that keep the projec
   );
   await page.goto(address);
   await expect(heading(page)).toHaveText('Seus projetos');
-  const runs = () => page.evaluate(() => (window as { orvaluneSummaryRuns?: number }).orvaluneSummaryRuns ?? 0);
+  const runs = () =>
+    page.evaluate(() => (window as { orvaluneSummaryRuns?: number }).orvaluneSummaryRuns ?? 0);
   const before = await runs();
   expect(before).toBeGreaterThan(0);
 

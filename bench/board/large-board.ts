@@ -3,7 +3,13 @@
 // same way on every build, so runs compare.
 
 import { DEMO_MILESTONES, DEMO_PROJECTS } from '../../web/model/demo.ts';
-import { makeTask, type Column, type ColumnType, type Project, type Task } from '../../web/model/records.ts';
+import {
+  makeTask,
+  type Column,
+  type ColumnType,
+  type Project,
+  type Task,
+} from '../../web/model/records.ts';
 
 export { DEMO_MILESTONES };
 

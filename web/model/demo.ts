@@ -1,4 +1,11 @@
-import { makeTask, type Column, type ColumnType, type Milestone, type Project, type Task } from './records';
+import {
+  makeTask,
+  type Column,
+  type ColumnType,
+  type Milestone,
+  type Project,
+  type Task,
+} from './records';
 
 function deepFreeze<T>(value: T): T {
   if (value !== null && typeof value === 'object' && !Object.isFrozen(value)) {

@@ -22,7 +22,13 @@ function project(id: string, columns: [ColumnType, ...Task[]][]): Project {
 describe('projectTasks', () => {
   it('concatenates the cards in column order', () => {
     expect(projectTasks(DEMO_PROJECTS[1]).map((t) => t.id)).toEqual([
-      'd-1', 'd-2', 'd-3', 'd-4', 'd-5', 'd-6', 'd-7',
+      'd-1',
+      'd-2',
+      'd-3',
+      'd-4',
+      'd-5',
+      'd-6',
+      'd-7',
     ]);
   });
 });
@@ -35,21 +41,28 @@ describe('activeSprintTotals', () => {
       [DEMO_PROJECTS[2], 1],
     ]);
     const finished = makeTask('x', 'X', { done: true });
-    const p = project('p', [['backlog', finished], ['sprint', finished], ['review'], ['done', finished]]);
+    const p = project('p', [
+      ['backlog', finished],
+      ['sprint', finished],
+      ['review'],
+      ['done', finished],
+    ]);
     expect(activeSprintTotals([p])[0].total).toBe(1);
   });
 });
 
 describe('datedOpenTasks', () => {
   it('lists the open dated demonstration cards, earliest first', () => {
-    expect(datedOpenTasks(DEMO_PROJECTS).map(({ project, task }) => [project.id, task.id])).toEqual([
-      ['produto', 'p-4'],
-      ['design', 'd-5'],
-      ['operacoes', 'o-3'],
-      ['produto', 'p-8'],
-      ['produto', 'p-3'],
-      ['operacoes', 'o-1'],
-    ]);
+    expect(datedOpenTasks(DEMO_PROJECTS).map(({ project, task }) => [project.id, task.id])).toEqual(
+      [
+        ['produto', 'p-4'],
+        ['design', 'd-5'],
+        ['operacoes', 'o-3'],
+        ['produto', 'p-8'],
+        ['produto', 'p-3'],
+        ['operacoes', 'o-1'],
+      ],
+    );
   });
 
   it('keeps project, column and card order among equal dates, and skips done or undated', () => {
@@ -60,10 +73,18 @@ describe('datedOpenTasks', () => {
     ]);
     const b = project('b', [['backlog', due('b1', '2026-11-14'), due('b2', '2026-11-20')]]);
     expect(datedOpenTasks([a, b]).map(({ task }) => task.id)).toEqual([
-      'a2', 'a3', 'b1', 'a1', 'b2',
+      'a2',
+      'a3',
+      'b1',
+      'a1',
+      'b2',
     ]);
     expect(datedOpenTasks([b, a]).map(({ task }) => task.id)).toEqual([
-      'b1', 'a2', 'a3', 'b2', 'a1',
+      'b1',
+      'a2',
+      'a3',
+      'b2',
+      'a1',
     ]);
   });
 });

@@ -92,7 +92,13 @@ describe('App preferences', () => {
   it('applies the theme, then the accent, each before storing it', () => {
     const writes: string[][] = [];
     vi.spyOn(Storage.prototype, 'setItem').mockImplementation((key, value) => {
-      writes.push([key, value, root.dataset.theme ?? '', rootStyle('--accent'), rootStyle('--on-accent')]);
+      writes.push([
+        key,
+        value,
+        root.dataset.theme ?? '',
+        rootStyle('--accent'),
+        rootStyle('--on-accent'),
+      ]);
     });
     renderApp();
     expect(writes).toEqual([
@@ -206,7 +212,14 @@ describe('App frame', () => {
     const projectView = props('ProjectView');
     act(() => projectView.onToggleTask('produto-sprint', card(DEMO_PROJECTS, 'p-7')));
     act(() => props('Sidebar').onToggleCollapse());
-    for (const name of ['onThemeChange', 'onToggleCollapse', 'onHome', 'onOpenProject', 'onNewProject', 'onSettings']) {
+    for (const name of [
+      'onThemeChange',
+      'onToggleCollapse',
+      'onHome',
+      'onOpenProject',
+      'onNewProject',
+      'onSettings',
+    ]) {
       expect(props('Sidebar')[name], name).toBe(sidebar[name]);
     }
     for (const name of ['onHome', 'onOpenTask', 'onToggleTask', 'onAddTask', 'onStar']) {
@@ -295,7 +308,11 @@ describe('App actions', () => {
     });
     expect(layout()).toEqual(['Sidebar', 'main.main > ProjectView']);
     const created = shownProject();
-    expect(created).toMatchObject({ id: 'project-1790000000123', title: 'Produto', description: 'Outro' });
+    expect(created).toMatchObject({
+      id: 'project-1790000000123',
+      title: 'Produto',
+      description: 'Outro',
+    });
     expect(props('Sidebar').projects.map((p: Project) => p.id)).toEqual([
       'produto',
       'design',

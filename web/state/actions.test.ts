@@ -113,7 +113,10 @@ describe('deleteTask', () => {
   });
 
   it('leaves an emptied column in place', () => {
-    const after = deleteTask(projects, target('operacoes', 'operacoes-sprint', find(projects, 'o-3')));
+    const after = deleteTask(
+      projects,
+      target('operacoes', 'operacoes-sprint', find(projects, 'o-3')),
+    );
     expect(after[2].columns.map((c) => [c.type, c.cards.length])).toEqual([
       ['backlog', 2],
       ['sprint', 0],

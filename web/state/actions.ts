@@ -100,5 +100,8 @@ export function createProject(
 }
 
 export function toggleStar(projects: readonly Project[], projectId: string): readonly Project[] {
-  return updateWhereId(projects, projectId, (project) => ({ ...project, starred: !project.starred }));
+  return updateWhereId(projects, projectId, (project) => ({
+    ...project,
+    starred: !project.starred,
+  }));
 }

@@ -4,8 +4,7 @@ export type Theme = 'dark' | 'light';
 
 /** What the main area shows. */
 export type View =
-  | { readonly kind: 'home' }
-  | { readonly kind: 'board'; readonly projectId: string };
+  { readonly kind: 'home' } | { readonly kind: 'board'; readonly projectId: string };
 
 /** Where the task editor is open; `task` is null while a new task is being written. */
 export interface EditorTarget {

@@ -26,7 +26,11 @@ function declarations(root: Root): string[] {
 describe('compactCss', () => {
   it.each([
     ['comments', '/* a */ .a { /* b */ color: red; } /* c */', '.a{color:red}'],
-    ['declaration layout', '.a {\n  color: red;\n  margin: 0 auto;\n}\n', '.a{color:red;margin:0 auto}'],
+    [
+      'declaration layout',
+      '.a {\n  color: red;\n  margin: 0 auto;\n}\n',
+      '.a{color:red;margin:0 auto}',
+    ],
     ['selector lists', 'html,\nbody,\n#root { height: 100%; }', 'html,body,#root{height:100%}'],
     ['descendant and child combinators', '.a  .b > .c { top: 0; }', '.a .b > .c{top:0}'],
     [

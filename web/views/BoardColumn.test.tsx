@@ -44,7 +44,9 @@ describe('BoardColumn', () => {
     expect(typeIcon.firstElementChild!.getAttribute('width')).toBe('15');
 
     expect(title.className).toBe('column-title');
-    expect(title.innerHTML).toBe(`<span>${column.title}</span><small>${column.cards.length}</small>`);
+    expect(title.innerHTML).toBe(
+      `<span>${column.title}</span><small>${column.cards.length}</small>`,
+    );
 
     expect(menu.className).toBe('icon column-menu');
     expect(menu.getAttribute('aria-label')).toBe('Opções da lista');
@@ -63,31 +65,39 @@ describe('BoardColumn', () => {
     expect(add.textContent).toBe(' Adicionar');
     expect(add.firstElementChild!.getAttribute('class')).toBe('glyph glyph-plus');
     expect(section.querySelector('.column-collapsed-tab')).toBeNull();
-    for (const button of section.querySelectorAll('button')) expect(button.getAttribute('type')).toBe('button');
+    for (const button of section.querySelectorAll('button'))
+      expect(button.getAttribute('type')).toBe('button');
   });
 
   it.each([
     { cards: CARD_GROUP_SIZE, groups: [] },
     { cards: CARD_GROUP_SIZE + 1, groups: [CARD_GROUP_SIZE, 1] },
     { cards: 2 * CARD_GROUP_SIZE + 5, groups: [CARD_GROUP_SIZE, CARD_GROUP_SIZE, 5] },
-  ])('holds $cards cards in groups of $groups, in order, then the add button', ({ cards, groups }) => {
-    const column: Column = {
-      ...backlog,
-      cards: Array.from({ length: cards }, (_, index) => makeTask(`long-${index}`, `Tarefa ${index}`)),
-    };
-    const { section } = renderColumn(column);
-    const list = section.querySelector('.column-cards')!;
+  ])(
+    'holds $cards cards in groups of $groups, in order, then the add button',
+    ({ cards, groups }) => {
+      const column: Column = {
+        ...backlog,
+        cards: Array.from({ length: cards }, (_, index) =>
+          makeTask(`long-${index}`, `Tarefa ${index}`),
+        ),
+      };
+      const { section } = renderColumn(column);
+      const list = section.querySelector('.column-cards')!;
 
-    expect([...list.children].map((child) => child.className)).toEqual([
-      ...(groups.length > 0 ? groups.map(() => 'card-group') : column.cards.map(() => 'card')),
-      'add-card',
-    ]);
-    expect([...list.querySelectorAll(':scope > .card-group')].map((group) => group.children.length)).toEqual(groups);
-    expect([...list.querySelectorAll('article.card')].map((card) => card.getAttribute('aria-label'))).toEqual(
-      column.cards.map((task) => task.title),
-    );
-    expect(section.querySelector('.column-title small')!.textContent).toBe(String(cards));
-  });
+      expect([...list.children].map((child) => child.className)).toEqual([
+        ...(groups.length > 0 ? groups.map(() => 'card-group') : column.cards.map(() => 'card')),
+        'add-card',
+      ]);
+      expect(
+        [...list.querySelectorAll(':scope > .card-group')].map((group) => group.children.length),
+      ).toEqual(groups);
+      expect(
+        [...list.querySelectorAll('article.card')].map((card) => card.getAttribute('aria-label')),
+      ).toEqual(column.cards.map((task) => task.title));
+      expect(section.querySelector('.column-title small')!.textContent).toBe(String(cards));
+    },
+  );
 
   it.each([
     { column: backlog, tab: '5 cartões' },
@@ -98,7 +108,10 @@ describe('BoardColumn', () => {
     expect(section.querySelector('.column-title')!.getAttribute('aria-expanded')).toBe('false');
     expect(section.querySelector('.column-body')).toBeNull();
     expect(section.querySelector('article')).toBeNull();
-    expect([...section.children].map((child) => child.className)).toEqual(['column-header', 'column-collapsed-tab']);
+    expect([...section.children].map((child) => child.className)).toEqual([
+      'column-header',
+      'column-collapsed-tab',
+    ]);
     expect(section.lastElementChild!.textContent).toBe(tab);
   });
 
@@ -106,18 +119,21 @@ describe('BoardColumn', () => {
     const { section } = renderColumn(emptyReview);
     expect(section.querySelector('.column-title')!.getAttribute('aria-expanded')).toBe('true');
     expect(section.querySelector('.column-title small')!.textContent).toBe('0');
-    expect([...section.querySelector('.column-cards')!.children].map((child) => child.className)).toEqual([
-      'add-card',
-    ]);
+    expect(
+      [...section.querySelector('.column-cards')!.children].map((child) => child.className),
+    ).toEqual(['add-card']);
   });
 
-  it.each([false, true])('toggles collapse from the title and, while collapsed, the tab (collapsed=%s)', async (collapsed) => {
-    const { props, section } = renderColumn(backlog, collapsed);
-    const user = userEvent.setup();
-    await user.click(section.querySelector('.column-title')!);
-    if (collapsed) await user.click(screen.getByRole('button', { name: '5 cartões' }));
-    expect(vi.mocked(props.onToggleCollapsed).mock.calls).toEqual(collapsed ? [[], []] : [[]]);
-  });
+  it.each([false, true])(
+    'toggles collapse from the title and, while collapsed, the tab (collapsed=%s)',
+    async (collapsed) => {
+      const { props, section } = renderColumn(backlog, collapsed);
+      const user = userEvent.setup();
+      await user.click(section.querySelector('.column-title')!);
+      if (collapsed) await user.click(screen.getByRole('button', { name: '5 cartões' }));
+      expect(vi.mocked(props.onToggleCollapsed).mock.calls).toEqual(collapsed ? [[], []] : [[]]);
+    },
+  );
 
   it('hands the pressed task to its callbacks and ignores the list menu', async () => {
     const { props, section } = renderColumn(backlog);

@@ -28,10 +28,16 @@ const next = () => screen.getByRole('button', { name: 'Próximo mês' });
 describe('CalendarView', () => {
   it('opens on November 2026 with the month’s tasks in board order', () => {
     const { container, shown } = renderCalendar();
-    expect(container.querySelector('.view-panel.calendar-view .eyebrow')!.textContent).toBe('CALENDÁRIO');
+    expect(container.querySelector('.view-panel.calendar-view .eyebrow')!.textContent).toBe(
+      'CALENDÁRIO',
+    );
     expect(container.querySelector('.view-panel-heading h2')!.textContent).toBe('Produto');
-    expect(container.querySelector('.view-panel-heading p.muted')!.textContent).toBe('Datas de entrega do projeto.');
-    expect(container.querySelector('.calendar-events > strong')!.textContent).toBe('Próximas datas');
+    expect(container.querySelector('.view-panel-heading p.muted')!.textContent).toBe(
+      'Datas de entrega do projeto.',
+    );
+    expect(container.querySelector('.calendar-events > strong')!.textContent).toBe(
+      'Próximas datas',
+    );
     expect(container.querySelector('.calendar-layout > .mini-month')!.className).toBe('mini-month');
     expect(shown()).toEqual({
       heading: 'Novembro 2026',
@@ -48,7 +54,10 @@ describe('CalendarView', () => {
 
   it('draws the arrows as icon buttons with chevrons', () => {
     renderCalendar();
-    for (const [button, glyph] of [[previous(), 'glyph-chevron-left'], [next(), 'glyph-chevron-right']] as const) {
+    for (const [button, glyph] of [
+      [previous(), 'glyph-chevron-left'],
+      [next(), 'glyph-chevron-right'],
+    ] as const) {
       expect(button.className).toBe('icon');
       expect(button.getAttribute('type')).toBe('button');
       expect(button.querySelector('svg')!.classList).toContain(glyph);
@@ -76,7 +85,11 @@ describe('CalendarView', () => {
     await userEvent.click(next());
     expect(shown()).toMatchObject({ marked: [], events: [], empty: 'Nenhuma data neste mês.' });
     await userEvent.click(previous());
-    expect(shown()).toMatchObject({ heading: 'Novembro 2026', marked: ['14', '18', '20'], empty: null });
+    expect(shown()).toMatchObject({
+      heading: 'Novembro 2026',
+      marked: ['14', '18', '20'],
+      empty: null,
+    });
   });
 
   it('puts month-end deadlines in their own month and keeps done tasks', async () => {
@@ -105,12 +118,17 @@ describe('CalendarView', () => {
         ['01 dez', 'Também dia primeiro'],
       ],
     });
-    expect(container.querySelector('.has-event')!.getAttribute('title')).toBe('Início de dezembro\nTambém dia primeiro');
+    expect(container.querySelector('.has-event')!.getAttribute('title')).toBe(
+      'Início de dezembro\nTambém dia primeiro',
+    );
   });
 
   it('opens a task of the month with its column', async () => {
     const { onOpenTask } = renderCalendar();
     await userEvent.click(screen.getByRole('button', { name: /Ajustar contraste/ }));
-    expect(onOpenTask).toHaveBeenCalledExactlyOnceWith('produto-backlog', produto.columns[0].cards[3]);
+    expect(onOpenTask).toHaveBeenCalledExactlyOnceWith(
+      'produto-backlog',
+      produto.columns[0].cards[3],
+    );
   });
 });

@@ -19,7 +19,9 @@ export interface ColumnTask {
  */
 export function projectDatedTasks(project: Project): ColumnTask[] {
   return project.columns.flatMap((column) =>
-    column.cards.filter((task) => task.dueDate !== '').map((task) => ({ columnId: column.id, task })),
+    column.cards
+      .filter((task) => task.dueDate !== '')
+      .map((task) => ({ columnId: column.id, task })),
   );
 }
 
@@ -31,7 +33,11 @@ export function CalendarEventButton({
   onOpenTask: ProjectPanelProps['onOpenTask'];
 }) {
   return (
-    <button type="button" className="calendar-event" onClick={() => onOpenTask(entry.columnId, entry.task)}>
+    <button
+      type="button"
+      className="calendar-event"
+      onClick={() => onOpenTask(entry.columnId, entry.task)}
+    >
       <span className="calendar-event-date">{formatShortDate(entry.task.dueDate)}</span>
       <span>{entry.task.title}</span>
     </button>
@@ -41,7 +47,9 @@ export function CalendarEventButton({
 export function CalendarView({ project, onOpenTask }: ProjectPanelProps) {
   const [offset, setOffset] = useState(0);
   const shown = monthFromReference(offset);
-  const monthTasks = projectDatedTasks(project).filter((entry) => isInMonth(entry.task.dueDate, shown));
+  const monthTasks = projectDatedTasks(project).filter((entry) =>
+    isInMonth(entry.task.dueDate, shown),
+  );
 
   return (
     <div className="view-panel calendar-view">
@@ -52,11 +60,21 @@ export function CalendarView({ project, onOpenTask }: ProjectPanelProps) {
           <p className="muted">Datas de entrega do projeto.</p>
         </div>
         <div className="calendar-nav">
-          <button type="button" className="icon" aria-label="Mês anterior" onClick={() => setOffset((n) => n - 1)}>
+          <button
+            type="button"
+            className="icon"
+            aria-label="Mês anterior"
+            onClick={() => setOffset((n) => n - 1)}
+          >
             <Icon name="ChevronLeft" size={18} />
           </button>
           <strong>{monthTitle(shown)}</strong>
-          <button type="button" className="icon" aria-label="Próximo mês" onClick={() => setOffset((n) => n + 1)}>
+          <button
+            type="button"
+            className="icon"
+            aria-label="Próximo mês"
+            onClick={() => setOffset((n) => n + 1)}
+          >
             <Icon name="ChevronRight" size={18} />
           </button>
         </div>

@@ -83,14 +83,18 @@ export function Dashboard({ projects, onOpenProject, onOpenTask, onNewProject }:
       CALENDAR_MONTHS.map((shown) => ({
         ...shown,
         // Every dated card, not only those the strip above has room for.
-        events: datedCards.filter(({ task }) => isInMonth(task.dueDate, shown)).map(({ task }) => deadlineEvent(task)),
+        events: datedCards
+          .filter(({ task }) => isInMonth(task.dueDate, shown))
+          .map(({ task }) => deadlineEvent(task)),
       })),
     [datedCards],
   );
 
   // The summary pairs a task with its project only, so the column is found again here.
   const openDatedCard = (project: Project, task: Task) => {
-    const column = project.columns.find((candidate) => candidate.cards.some((card) => card.id === task.id));
+    const column = project.columns.find((candidate) =>
+      candidate.cards.some((card) => card.id === task.id),
+    );
     if (column) onOpenTask(project.id, column.id, task);
   };
 
@@ -114,7 +118,11 @@ export function Dashboard({ projects, onOpenProject, onOpenTask, onNewProject }:
         stripClass="boards-strip"
       >
         {projects.map((project) => (
-          <BoardPreview key={project.id} project={project} onOpen={() => onOpenProject(project.id)} />
+          <BoardPreview
+            key={project.id}
+            project={project}
+            onOpen={() => onOpenProject(project.id)}
+          />
         ))}
         <button type="button" className="new-board-preview" onClick={() => onNewProject()}>
           <span className="new-board-plus">
@@ -172,7 +180,11 @@ export function Dashboard({ projects, onOpenProject, onOpenTask, onNewProject }:
         ))}
       </DashboardSection>
 
-      <DashboardSection heading="Roadmap" description="Próximos marcos dos seus projetos." stripClass="milestone-strip">
+      <DashboardSection
+        heading="Roadmap"
+        description="Próximos marcos dos seus projetos."
+        stripClass="milestone-strip"
+      >
         {DEMO_MILESTONES.map((milestone) => (
           <div key={milestone.id} className="record-preview milestone-preview">
             <strong>{milestone.title}</strong>

@@ -5,9 +5,32 @@ import { Icon, kebabGlyphName, type GlyphName } from './Icon';
 afterEach(cleanup);
 
 const ALL_GLYPHS: GlyphName[] = [
-  'AlignLeft', 'ArrowLeft', 'Bell', 'CalendarDays', 'CalendarRange', 'Check', 'ChevronLeft',
-  'ChevronRight', 'Clock', 'Columns3', 'Ellipsis', 'Flag', 'House', 'Layers', 'ListChecks', 'Moon',
-  'PanelLeftClose', 'PanelLeftOpen', 'Play', 'Plus', 'Route', 'Settings', 'Star', 'Sun', 'Trash2', 'X',
+  'AlignLeft',
+  'ArrowLeft',
+  'Bell',
+  'CalendarDays',
+  'CalendarRange',
+  'Check',
+  'ChevronLeft',
+  'ChevronRight',
+  'Clock',
+  'Columns3',
+  'Ellipsis',
+  'Flag',
+  'House',
+  'Layers',
+  'ListChecks',
+  'Moon',
+  'PanelLeftClose',
+  'PanelLeftOpen',
+  'Play',
+  'Plus',
+  'Route',
+  'Settings',
+  'Star',
+  'Sun',
+  'Trash2',
+  'X',
 ];
 
 function svgOf(element: React.ReactElement): SVGSVGElement {
@@ -17,7 +40,9 @@ function svgOf(element: React.ReactElement): SVGSVGElement {
 }
 
 function attributesOf(svg: Element): Record<string, string> {
-  return Object.fromEntries([...svg.attributes].map((attribute) => [attribute.name, attribute.value]));
+  return Object.fromEntries(
+    [...svg.attributes].map((attribute) => [attribute.name, attribute.value]),
+  );
 }
 
 describe('Icon', () => {
@@ -25,22 +50,25 @@ describe('Icon', () => {
     { size: undefined, expected: '24' },
     { size: 12, expected: '12' },
     { size: 17, expected: '17' },
-  ])('draws a 24-unit stroke glyph at size $size with exactly the convention attributes', ({ size, expected }) => {
-    const svg = svgOf(<Icon name="Plus" size={size} />);
-    expect(svg.namespaceURI).toBe('http://www.w3.org/2000/svg');
-    expect(attributesOf(svg)).toEqual({
-      xmlns: 'http://www.w3.org/2000/svg',
-      width: expected,
-      height: expected,
-      viewBox: '0 0 24 24',
-      fill: 'none',
-      stroke: 'currentColor',
-      'stroke-width': '2',
-      'stroke-linecap': 'round',
-      'stroke-linejoin': 'round',
-      class: 'glyph glyph-plus',
-    });
-  });
+  ])(
+    'draws a 24-unit stroke glyph at size $size with exactly the convention attributes',
+    ({ size, expected }) => {
+      const svg = svgOf(<Icon name="Plus" size={size} />);
+      expect(svg.namespaceURI).toBe('http://www.w3.org/2000/svg');
+      expect(attributesOf(svg)).toEqual({
+        xmlns: 'http://www.w3.org/2000/svg',
+        width: expected,
+        height: expected,
+        viewBox: '0 0 24 24',
+        fill: 'none',
+        stroke: 'currentColor',
+        'stroke-width': '2',
+        'stroke-linecap': 'round',
+        'stroke-linejoin': 'round',
+        class: 'glyph glyph-plus',
+      });
+    },
+  );
 
   it.each([
     ['AlignLeft', 'align-left'],

@@ -12,7 +12,14 @@ export interface ModalProps {
   className?: string;
 }
 
-export function Modal({ title, onClose, children, footer, wide = false, className = '' }: ModalProps) {
+export function Modal({
+  title,
+  onClose,
+  children,
+  footer,
+  wide = false,
+  className = '',
+}: ModalProps) {
   const dialogRef = useRef<HTMLDialogElement>(null);
 
   // A layout effect, so the dialog is in the top layer before the first paint

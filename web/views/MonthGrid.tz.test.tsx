@@ -1,7 +1,13 @@
 import { render } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import { makeTask } from '../model';
-import { MonthGrid, deadlineEvent, isInMonth, monthFromReference, type MonthEvent } from './MonthGrid';
+import {
+  MonthGrid,
+  deadlineEvent,
+  isInMonth,
+  monthFromReference,
+  type MonthEvent,
+} from './MonthGrid';
 
 // Runs once per time zone: the grid and the deadline months must follow the written
 // calendar day, never a UTC reading of it.
@@ -42,7 +48,13 @@ describe('MonthGrid', () => {
     const weekdays = container.querySelector('.mini-month-weekdays')!;
     expect(weekdays.getAttribute('aria-hidden')).toBe('true');
     expect([...weekdays.children].map((span) => span.textContent)).toEqual([
-      'seg', 'ter', 'qua', 'qui', 'sex', 'sáb', 'dom',
+      'seg',
+      'ter',
+      'qua',
+      'qui',
+      'sex',
+      'sáb',
+      'dom',
     ]);
   });
 
@@ -75,11 +87,15 @@ describe('MonthGrid', () => {
     expect(dayCell(container, 6).className).toBe('mini-month-day');
     expect(dayCell(container, 6).hasAttribute('title')).toBe(false);
     const blanks = cellsOf(container).filter((cell) => cell.textContent === '');
-    expect(blanks.every((cell) => cell.className === 'mini-month-day' && !cell.hasAttribute('title'))).toBe(true);
+    expect(
+      blanks.every((cell) => cell.className === 'mini-month-day' && !cell.hasAttribute('title')),
+    ).toBe(true);
   });
 
   it('leaves out the title when the only labels are empty', () => {
-    const { container } = render(<MonthGrid year={2026} month={10} events={[{ day: 9, label: '' }]} />);
+    const { container } = render(
+      <MonthGrid year={2026} month={10} events={[{ day: 9, label: '' }]} />,
+    );
     expect(dayCell(container, 9).className).toBe('mini-month-day has-event');
     expect(dayCell(container, 9).hasAttribute('title')).toBe(false);
   });

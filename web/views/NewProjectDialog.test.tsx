@@ -28,7 +28,9 @@ describe('NewProjectDialog', () => {
     expect(document.activeElement).toBe(name);
     expect([name.value, description.value, description.rows]).toEqual(['', '', 3]);
     expect(
-      [...dialog.querySelectorAll('.modal-body > label.field > span')].map((span) => span.textContent),
+      [...dialog.querySelectorAll('.modal-body > label.field > span')].map(
+        (span) => span.textContent,
+      ),
     ).toEqual(['Nome', 'Descrição']);
     const buttons = [...dialog.querySelectorAll('footer.modal-footer > button')];
     expect(buttons.map((button) => [button.getAttribute('class'), button.textContent])).toEqual([

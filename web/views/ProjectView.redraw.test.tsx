@@ -38,7 +38,12 @@ function withToggled(project: Project, taskId: string): Project {
     ...project,
     columns: project.columns.map((column) =>
       column.cards.some((task) => task.id === taskId)
-        ? { ...column, cards: column.cards.map((task) => (task.id === taskId ? { ...task, done: !task.done } : task)) }
+        ? {
+            ...column,
+            cards: column.cards.map((task) =>
+              task.id === taskId ? { ...task, done: !task.done } : task,
+            ),
+          }
         : column,
     ),
   };

@@ -41,7 +41,9 @@ function labelled(container: HTMLElement, label: string) {
 }
 
 function columnClasses(container: HTMLElement) {
-  return [...container.querySelectorAll('.board-scroll > section')].map((section) => section.className);
+  return [...container.querySelectorAll('.board-scroll > section')].map(
+    (section) => section.className,
+  );
 }
 
 function column(container: HTMLElement, title: string) {
@@ -57,7 +59,8 @@ describe('ProjectView', () => {
       'HEADER board-header',
       'DIV board-content',
     ]);
-    for (const button of container.querySelectorAll('button')) expect(button.getAttribute('type')).toBe('button');
+    for (const button of container.querySelectorAll('button'))
+      expect(button.getAttribute('type')).toBe('button');
   });
 
   it('heads the board with the project, its sprint and period, and the actions', () => {
@@ -70,7 +73,12 @@ describe('ProjectView', () => {
     ]);
 
     const heading = header.querySelector<HTMLElement>('.board-heading')!;
-    expect([...heading.children].map((child) => child.tagName)).toEqual(['BUTTON', 'SPAN', 'H1', 'BUTTON']);
+    expect([...heading.children].map((child) => child.tagName)).toEqual([
+      'BUTTON',
+      'SPAN',
+      'H1',
+      'BUTTON',
+    ]);
     const back = labelled(heading, 'Voltar');
     expect(back.className).toBe('icon');
     expect(back.innerHTML).toContain('glyph-arrow-left');
@@ -83,10 +91,14 @@ describe('ProjectView', () => {
     expect(chip.firstElementChild!.getAttribute('class')).toBe('glyph glyph-play');
     expect(chip.textContent).toBe(' Sprint 04');
     // Space, en dash, space between the two dates.
-    expect(header.querySelector('.header-center > span.header-period')!.textContent).toBe('10 nov – 23 nov');
+    expect(header.querySelector('.header-center > span.header-period')!.textContent).toBe(
+      '10 nov – 23 nov',
+    );
 
     const actions = header.querySelector('.header-actions')!;
-    expect([...actions.children].map((button) => [button.className, button.getAttribute('aria-label')])).toEqual([
+    expect(
+      [...actions.children].map((button) => [button.className, button.getAttribute('aria-label')]),
+    ).toEqual([
       ['primary small', null],
       ['icon', 'Alertas'],
       ['icon', 'Configurações'],
@@ -96,18 +108,31 @@ describe('ProjectView', () => {
   });
 
   it.each([
-    { project: produto, className: 'icon project-star starred', label: 'Remover dos favoritos', pressed: 'true' },
-    { project: design, className: 'icon project-star', label: 'Adicionar aos favoritos', pressed: 'false' },
-  ])('shows the star of $project.title as "$label"', async ({ project, className, label, pressed }) => {
-    const { props, container } = renderView(project);
-    const star = container.querySelector('.board-heading > button:last-child')!;
-    expect(star.getAttribute('aria-label')).toBe(label);
-    expect(star.className).toBe(className);
-    expect(star.getAttribute('aria-pressed')).toBe(pressed);
-    expect(star.firstElementChild!.getAttribute('class')).toBe('glyph glyph-star');
-    await userEvent.click(star);
-    expect(props.onStar).toHaveBeenCalledExactlyOnceWith();
-  });
+    {
+      project: produto,
+      className: 'icon project-star starred',
+      label: 'Remover dos favoritos',
+      pressed: 'true',
+    },
+    {
+      project: design,
+      className: 'icon project-star',
+      label: 'Adicionar aos favoritos',
+      pressed: 'false',
+    },
+  ])(
+    'shows the star of $project.title as "$label"',
+    async ({ project, className, label, pressed }) => {
+      const { props, container } = renderView(project);
+      const star = container.querySelector('.board-heading > button:last-child')!;
+      expect(star.getAttribute('aria-label')).toBe(label);
+      expect(star.className).toBe(className);
+      expect(star.getAttribute('aria-pressed')).toBe(pressed);
+      expect(star.firstElementChild!.getAttribute('class')).toBe('glyph glyph-star');
+      await userEvent.click(star);
+      expect(props.onStar).toHaveBeenCalledExactlyOnceWith();
+    },
+  );
 
   it('sends the header presses out, and the inert buttons nowhere', async () => {
     const { props, container } = renderView(design);
@@ -176,7 +201,10 @@ describe('ProjectView', () => {
     expect(content.querySelector('.board-scroll')).toBeNull();
     // The roadmap reaches the editor through the view's own callback, column id included.
     await user.click(content.querySelector('.roadmap-view .calendar-event')!);
-    expect(props.onOpenTask).toHaveBeenCalledExactlyOnceWith('produto-backlog', produto.columns[0].cards[2]);
+    expect(props.onOpenTask).toHaveBeenCalledExactlyOnceWith(
+      'produto-backlog',
+      produto.columns[0].cards[2],
+    );
 
     await user.click(tab(container, 'Calendário'));
     expectTab('Calendário');
@@ -198,20 +226,41 @@ describe('ProjectView', () => {
 
     await user.click(titleOf('Sprint 04'));
     await user.click(titleOf('Done'));
-    expect(columnClasses(container)).toEqual(['column', 'column collapsed', 'column', 'column collapsed']);
+    expect(columnClasses(container)).toEqual([
+      'column',
+      'column collapsed',
+      'column',
+      'column collapsed',
+    ]);
 
     await user.click(tab(container, 'Calendário'));
     await user.click(tab(container, 'Quadro'));
-    expect(columnClasses(container)).toEqual(['column', 'column collapsed', 'column', 'column collapsed']);
+    expect(columnClasses(container)).toEqual([
+      'column',
+      'column collapsed',
+      'column',
+      'column collapsed',
+    ]);
 
     // A new project record (a card completed elsewhere) re-renders in place.
     const [backlog, ...rest] = produto.columns;
     const changed = {
       ...produto,
-      columns: [{ ...backlog, cards: backlog.cards.map((task, i) => (i === 0 ? { ...task, done: true } : task)) }, ...rest],
+      columns: [
+        {
+          ...backlog,
+          cards: backlog.cards.map((task, i) => (i === 0 ? { ...task, done: true } : task)),
+        },
+        ...rest,
+      ],
     };
     rerender(changed);
-    expect(columnClasses(container)).toEqual(['column', 'column collapsed', 'column', 'column collapsed']);
+    expect(columnClasses(container)).toEqual([
+      'column',
+      'column collapsed',
+      'column',
+      'column collapsed',
+    ]);
     expect(labelled(container, backlog.cards[0].title).className).toBe('card done');
 
     // Expanding from the collapsed tab takes the column out of the list.

@@ -22,9 +22,19 @@ const TABS: readonly { tab: Tab; label: string; glyph: GlyphName }[] = [
   { tab: 'calendar', label: 'Calendário', glyph: 'CalendarDays' },
 ];
 
-type ColumnCallbacks = Pick<BoardColumnProps, 'onToggleCollapsed' | 'onOpenTask' | 'onToggleTask' | 'onAddTask'>;
+type ColumnCallbacks = Pick<
+  BoardColumnProps,
+  'onToggleCollapsed' | 'onOpenTask' | 'onToggleTask' | 'onAddTask'
+>;
 
-export function ProjectView({ project, onHome, onOpenTask, onToggleTask, onAddTask, onStar }: ProjectViewProps) {
+export function ProjectView({
+  project,
+  onHome,
+  onOpenTask,
+  onToggleTask,
+  onAddTask,
+  onStar,
+}: ProjectViewProps) {
   const [tab, setTab] = useState<Tab>('board');
   const [collapsedColumns, setCollapsedColumns] = useState<readonly string[]>([]);
 
@@ -88,7 +98,11 @@ export function ProjectView({ project, onHome, onOpenTask, onToggleTask, onAddTa
         </div>
         <div className="header-actions">
           {/* Every project has its backlog first, so new tasks land there. */}
-          <button type="button" className="primary small" onClick={() => onAddTask(project.columns[0].id)}>
+          <button
+            type="button"
+            className="primary small"
+            onClick={() => onAddTask(project.columns[0].id)}
+          >
             <Icon name="Plus" size={15} />
             {' Nova tarefa'}
           </button>

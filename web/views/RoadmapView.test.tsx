@@ -31,33 +31,52 @@ function datedRows(container: HTMLElement) {
 describe('RoadmapView', () => {
   it('heads the panel with the project title', () => {
     const { container } = renderRoadmap(produto);
-    const heading = container.querySelector('.view-panel.roadmap-view > .view-panel-heading > div')!;
+    const heading = container.querySelector(
+      '.view-panel.roadmap-view > .view-panel-heading > div',
+    )!;
     expect(heading.querySelector('.eyebrow')!.textContent).toBe('ROADMAP');
     expect(heading.querySelector('h2')!.textContent).toBe('Produto');
-    expect(heading.querySelector('p.muted')!.textContent).toBe('Marcos planejados para as próximas semanas.');
+    expect(heading.querySelector('p.muted')!.textContent).toBe(
+      'Marcos planejados para as próximas semanas.',
+    );
   });
 
   it('shows the first milestone as current and the rest as planned', () => {
     const { container } = renderRoadmap(produto);
     expect(milestoneRows(container)).toEqual([
-      { dot: 'roadmap-dot current', title: 'Primeiro protótipo', date: ' 28 nov 2026', status: 'Em andamento' },
+      {
+        dot: 'roadmap-dot current',
+        title: 'Primeiro protótipo',
+        date: ' 28 nov 2026',
+        status: 'Em andamento',
+      },
       { dot: 'roadmap-dot', title: 'Beta interno', date: ' 15 dez 2026', status: 'Planejado' },
     ]);
     expect(container.querySelector('.roadmap-dot')!.getAttribute('aria-hidden')).toBe('true');
-    expect(container.querySelector('.roadmap-entry small svg.glyph-calendar-range')!.getAttribute('width')).toBe('12');
+    expect(
+      container
+        .querySelector('.roadmap-entry small svg.glyph-calendar-range')!
+        .getAttribute('width'),
+    ).toBe('12');
     expect(container.querySelector('.roadmap-empty')).toBeNull();
   });
 
   it.each([
     ['a demonstration project', design, ['Publicar o design system']],
-    ['a new project sharing a demonstration title', { ...operacoes, id: 'project-1', title: 'Produto' }, ['Primeiro protótipo', 'Beta interno']],
+    [
+      'a new project sharing a demonstration title',
+      { ...operacoes, id: 'project-1', title: 'Produto' },
+      ['Primeiro protótipo', 'Beta interno'],
+    ],
     ['a title that differs in case', { ...produto, title: 'produto' }, []],
     ['a title no milestone names', { ...produto, title: 'Novo' }, []],
   ])('matches milestones by exact title: %s', (_, project, titles) => {
     const { container } = renderRoadmap(project);
     expect(milestoneRows(container).map((row) => row.title)).toEqual(titles);
     const empty = container.querySelector('.roadmap-list > p.muted.roadmap-empty');
-    expect(empty?.textContent ?? null).toBe(titles.length === 0 ? 'Nenhum marco cadastrado para este projeto.' : null);
+    expect(empty?.textContent ?? null).toBe(
+      titles.length === 0 ? 'Nenhum marco cadastrado para este projeto.' : null,
+    );
   });
 
   it('lists the dated tasks in board order, done ones included', () => {
@@ -69,7 +88,9 @@ describe('RoadmapView', () => {
       })),
     };
     const { container } = renderRoadmap(withP3Done);
-    expect(container.querySelector('.roadmap-dated > strong')!.textContent).toBe('Tarefas com data');
+    expect(container.querySelector('.roadmap-dated > strong')!.textContent).toBe(
+      'Tarefas com data',
+    );
     expect(datedRows(container)).toEqual([
       ['20 nov', 'Documentar o fluxo de criação de conta'],
       ['14 nov', 'Ajustar contraste dos textos secundários'],
@@ -78,7 +99,10 @@ describe('RoadmapView', () => {
   });
 
   it('keeps the heading alone when no task has a date', () => {
-    const empty: Project = { ...produto, columns: produto.columns.map((column) => ({ ...column, cards: [] })) };
+    const empty: Project = {
+      ...produto,
+      columns: produto.columns.map((column) => ({ ...column, cards: [] })),
+    };
     const { container } = renderRoadmap(empty);
     expect(container.querySelector('.roadmap-dated')!.children).toHaveLength(1);
   });

@@ -16,11 +16,16 @@ export function RoadmapView({ project, onOpenTask }: ProjectPanelProps) {
         </div>
       </div>
       <div className="roadmap-list">
-        {milestones.length === 0 && <p className="muted roadmap-empty">Nenhum marco cadastrado para este projeto.</p>}
+        {milestones.length === 0 && (
+          <p className="muted roadmap-empty">Nenhum marco cadastrado para este projeto.</p>
+        )}
         {milestones.map((milestone, index) => (
           // The first milestone is the current one whatever the dates say.
           <div key={milestone.id} className="roadmap-row">
-            <span className={index === 0 ? 'roadmap-dot current' : 'roadmap-dot'} aria-hidden="true" />
+            <span
+              className={index === 0 ? 'roadmap-dot current' : 'roadmap-dot'}
+              aria-hidden="true"
+            />
             <div className="roadmap-entry">
               <strong>{milestone.title}</strong>
               <small>

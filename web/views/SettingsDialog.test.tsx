@@ -6,7 +6,13 @@ import type { Theme } from '../state/types';
 import { SettingsDialog } from './SettingsDialog';
 
 function renderDialog(theme: Theme = 'dark', accent = ACCENT_PALETTE[0]) {
-  const props = { theme, accent, onThemeChange: vi.fn(), onAccentChange: vi.fn(), onClose: vi.fn() };
+  const props = {
+    theme,
+    accent,
+    onThemeChange: vi.fn(),
+    onAccentChange: vi.fn(),
+    onClose: vi.fn(),
+  };
   render(<SettingsDialog {...props} />);
   const dialog = screen.getByRole('dialog', { name: 'Configurações' });
   return { ...props, dialog };
@@ -22,7 +28,9 @@ describe('SettingsDialog', () => {
 
     expect(dialog.getAttribute('class')).toBe('modal wide');
     expect(
-      [...dialog.querySelectorAll('.modal-body > section.settings-section > h3')].map((h3) => h3.textContent),
+      [...dialog.querySelectorAll('.modal-body > section.settings-section > h3')].map(
+        (h3) => h3.textContent,
+      ),
     ).toEqual(['Aparência', 'Sobre']);
     expect(dialog.querySelector('p.muted')!.textContent).toBe(
       'Orvalune reúne os tokens, componentes e telas base do aplicativo. Substitua os dados de demonstração pelo estado real do seu produto.',
@@ -44,15 +52,23 @@ describe('SettingsDialog', () => {
     it.each([
       ['dark', 'selected', ''],
       ['light', '', 'selected'],
-    ] as const)('in the %s theme the segments have the classes "%s" and "%s"', (theme, dark, light) => {
-      const { dialog } = renderDialog(theme);
-      const [darkButton, lightButton] = dialog.querySelectorAll('.settings-row > .segmented > button');
+    ] as const)(
+      'in the %s theme the segments have the classes "%s" and "%s"',
+      (theme, dark, light) => {
+        const { dialog } = renderDialog(theme);
+        const [darkButton, lightButton] = dialog.querySelectorAll(
+          '.settings-row > .segmented > button',
+        );
 
-      expect([darkButton.getAttribute('class'), lightButton.getAttribute('class')]).toEqual([dark, light]);
-      expect([darkButton.textContent, lightButton.textContent]).toEqual([' Escuro', ' Claro']);
-      expect(darkButton.querySelector('svg')!.getAttribute('class')).toContain('moon');
-      expect(lightButton.querySelector('svg')!.getAttribute('class')).toContain('sun');
-    });
+        expect([darkButton.getAttribute('class'), lightButton.getAttribute('class')]).toEqual([
+          dark,
+          light,
+        ]);
+        expect([darkButton.textContent, lightButton.textContent]).toEqual([' Escuro', ' Claro']);
+        expect(darkButton.querySelector('svg')!.getAttribute('class')).toContain('moon');
+        expect(lightButton.querySelector('svg')!.getAttribute('class')).toContain('sun');
+      },
+    );
 
     it.each([
       ['dark', 'Claro', 'light'],

@@ -13,7 +13,13 @@ export interface SettingsDialogProps {
 
 // No local state: every press changes the preference at once, and closing the
 // dialog by any means keeps it.
-export function SettingsDialog({ theme, onThemeChange, accent, onAccentChange, onClose }: SettingsDialogProps) {
+export function SettingsDialog({
+  theme,
+  onThemeChange,
+  accent,
+  onAccentChange,
+  onClose,
+}: SettingsDialogProps) {
   const footer = (
     <button type="button" className="primary" onClick={() => onClose()}>
       Concluir

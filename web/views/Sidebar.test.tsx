@@ -58,13 +58,18 @@ describe('Sidebar', () => {
     expect(nav.children[0].innerHTML).toBe(
       '<span class="board-dot" aria-hidden="true"></span><span class="nav-label">Produto</span>',
     );
-    expect([...nav.children].map((button) => button.textContent)).toEqual(['Produto', 'Design System', 'Operações']);
+    expect([...nav.children].map((button) => button.textContent)).toEqual([
+      'Produto',
+      'Design System',
+      'Operações',
+    ]);
 
     const themeRow = aside.querySelector('.sidebar-bottom > .sidebar-theme-row')!;
     expect(themeRow.firstElementChild!.outerHTML).toBe('<span class="nav-label">Tema</span>');
     expect(themeRow.querySelector('button.theme-switch')).not.toBeNull();
 
-    for (const button of aside.querySelectorAll('button')) expect(button.getAttribute('type')).toBe('button');
+    for (const button of aside.querySelectorAll('button'))
+      expect(button.getAttribute('type')).toBe('button');
   });
 
   it.each<{ view: View; active: string | null }>([
@@ -75,9 +80,14 @@ describe('Sidebar', () => {
     { view: { kind: 'board', projectId: 'project-404' }, active: null },
   ])('marks $active alone as active for view $view', ({ view, active }) => {
     const { aside } = renderSidebar({ view });
-    const expected = ['Home', 'Novo projeto', 'Produto', 'Design System', 'Operações', 'Configurações'].map(
-      (label) => [label, label === active ? 'nav-item active' : 'nav-item'],
-    );
+    const expected = [
+      'Home',
+      'Novo projeto',
+      'Produto',
+      'Design System',
+      'Operações',
+      'Configurações',
+    ].map((label) => [label, label === active ? 'nav-item active' : 'nav-item']);
     expect(navItems(aside)).toEqual(expected);
   });
 
@@ -100,17 +110,20 @@ describe('Sidebar', () => {
   it.each([
     { collapsed: false, label: 'Recolher menu', glyph: 'glyph-panel-left-close' },
     { collapsed: true, label: 'Expandir menu', glyph: 'glyph-panel-left-open' },
-  ])('shows the collapse button as $label while collapsed is $collapsed', async ({ collapsed, label, glyph }) => {
-    const { props } = renderSidebar({ collapsed });
-    const button = screen.getByRole('button', { name: label });
-    expect(button.className).toBe('icon sidebar-collapse');
-    expect(button.children).toHaveLength(1);
-    expect(button.firstElementChild!.classList).toContain(glyph);
-    expect(button.firstElementChild!.getAttribute('width')).toBe('17');
+  ])(
+    'shows the collapse button as $label while collapsed is $collapsed',
+    async ({ collapsed, label, glyph }) => {
+      const { props } = renderSidebar({ collapsed });
+      const button = screen.getByRole('button', { name: label });
+      expect(button.className).toBe('icon sidebar-collapse');
+      expect(button.children).toHaveLength(1);
+      expect(button.firstElementChild!.classList).toContain(glyph);
+      expect(button.firstElementChild!.getAttribute('width')).toBe('17');
 
-    await userEvent.click(button);
-    expect(props.onToggleCollapse).toHaveBeenCalledExactlyOnceWith();
-  });
+      await userEvent.click(button);
+      expect(props.onToggleCollapse).toHaveBeenCalledExactlyOnceWith();
+    },
+  );
 
   it('reports each navigation press through its own callback', async () => {
     const { props, aside } = renderSidebar();
@@ -139,27 +152,35 @@ describe('ThemeSwitch', () => {
   it.each<{ theme: Theme; checked: string; side: string; next: Theme }>([
     { theme: 'dark', checked: 'true', side: 'end', next: 'light' },
     { theme: 'light', checked: 'false', side: 'start', next: 'dark' },
-  ])('in the $theme theme reads checked=$checked, thumb at $side, and asks for $next', async (row) => {
-    const onChange = vi.fn();
-    render(<ThemeSwitch theme={row.theme} onChange={onChange} />);
-    const button = screen.getByRole('switch', { name: 'Alternar tema' });
-    expect(button.className).toBe('theme-switch');
-    expect(button.getAttribute('type')).toBe('button');
-    expect(button.getAttribute('aria-checked')).toBe(row.checked);
+  ])(
+    'in the $theme theme reads checked=$checked, thumb at $side, and asks for $next',
+    async (row) => {
+      const onChange = vi.fn();
+      render(<ThemeSwitch theme={row.theme} onChange={onChange} />);
+      const button = screen.getByRole('switch', { name: 'Alternar tema' });
+      expect(button.className).toBe('theme-switch');
+      expect(button.getAttribute('type')).toBe('button');
+      expect(button.getAttribute('aria-checked')).toBe(row.checked);
 
-    // The style sheet picks the sun or the moon by position, so the order is fixed.
-    const [thumb, sun, moon] = button.children;
-    expect(button.children).toHaveLength(3);
-    expect(thumb.outerHTML).toBe(`<span class="theme-switch-thumb" data-side="${row.side}"></span>`);
-    for (const [glyph, name] of [[sun, 'sun'], [moon, 'moon']] as const) {
-      expect(glyph.getAttribute('class')).toBe(`glyph glyph-${name}`);
-      expect(glyph.getAttribute('width')).toBe('14');
-      expect(glyph.getAttribute('aria-hidden')).toBe('true');
-    }
+      // The style sheet picks the sun or the moon by position, so the order is fixed.
+      const [thumb, sun, moon] = button.children;
+      expect(button.children).toHaveLength(3);
+      expect(thumb.outerHTML).toBe(
+        `<span class="theme-switch-thumb" data-side="${row.side}"></span>`,
+      );
+      for (const [glyph, name] of [
+        [sun, 'sun'],
+        [moon, 'moon'],
+      ] as const) {
+        expect(glyph.getAttribute('class')).toBe(`glyph glyph-${name}`);
+        expect(glyph.getAttribute('width')).toBe('14');
+        expect(glyph.getAttribute('aria-hidden')).toBe('true');
+      }
 
-    await userEvent.click(button);
-    expect(onChange).toHaveBeenCalledExactlyOnceWith(row.next);
-  });
+      await userEvent.click(button);
+      expect(onChange).toHaveBeenCalledExactlyOnceWith(row.next);
+    },
+  );
 });
 
 describe('BrandMark', () => {
@@ -189,7 +210,10 @@ describe('BrandMark', () => {
         rx: Number(rect.getAttribute('rx')),
         fill: rect.getAttribute('fill') ?? rect.parentElement!.getAttribute('fill'),
       }));
-    const pageIcon = new DOMParser().parseFromString(pageIconSource, 'image/svg+xml').documentElement;
+    const pageIcon = new DOMParser().parseFromString(
+      pageIconSource,
+      'image/svg+xml',
+    ).documentElement;
     const { container } = render(<BrandMark />);
     const drawn = shapes(container.querySelector('svg')!);
     expect(drawn).toEqual(shapes(pageIcon));

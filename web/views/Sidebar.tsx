@@ -111,7 +111,13 @@ export function BrandMark({ size = 20 }: { size?: number }) {
   );
 }
 
-export function ThemeSwitch({ theme, onChange }: { theme: Theme; onChange: (theme: Theme) => void }) {
+export function ThemeSwitch({
+  theme,
+  onChange,
+}: {
+  theme: Theme;
+  onChange: (theme: Theme) => void;
+}) {
   const dark = theme === 'dark';
   return (
     <button

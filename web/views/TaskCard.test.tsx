@@ -42,10 +42,19 @@ describe('TaskCard', () => {
     { name: 'a bare task', task: {}, meta: null },
     // The figure needs a total: a stray done count alone shows nothing.
     { name: 'a checklist of total 0', task: { checklist: { done: 2, total: 0 } }, meta: null },
-    { name: 'priority alone', task: { priority: true }, meta: ['glyph glyph-flag meta-priority [Prioridade]: '] },
+    {
+      name: 'priority alone',
+      task: { priority: true },
+      meta: ['glyph glyph-flag meta-priority [Prioridade]: '],
+    },
     {
       name: 'every meta field',
-      task: { priority: true, checklist: { done: 2, total: 5 }, description: 'Notas', dueDate: '2026-11-20' },
+      task: {
+        priority: true,
+        checklist: { done: 2, total: 5 },
+        description: 'Notas',
+        dueDate: '2026-11-20',
+      },
       meta: [
         'glyph glyph-flag meta-priority [Prioridade]: ',
         'card-checklist [Checklist]: 2/5',
@@ -55,8 +64,16 @@ describe('TaskCard', () => {
     },
     // Deadlines are measured against the fixed "today", 13 November 2026.
     { name: 'a deadline today', task: { dueDate: '2026-11-13' }, meta: ['due-date soon: 13 nov'] },
-    { name: 'a past deadline', task: { dueDate: '2026-11-12' }, meta: ['due-date overdue: 12 nov'] },
-    { name: 'a done task with a deadline', task: { done: true, dueDate: '2026-11-12' }, meta: ['due-date complete: 12 nov'] },
+    {
+      name: 'a past deadline',
+      task: { dueDate: '2026-11-12' },
+      meta: ['due-date overdue: 12 nov'],
+    },
+    {
+      name: 'a done task with a deadline',
+      task: { done: true, dueDate: '2026-11-12' },
+      meta: ['due-date complete: 12 nov'],
+    },
   ])('shows the meta row for $name', ({ task, meta }) => {
     const { card } = renderCard(makeTask('t-1', 'Tarefa', task));
     expect(metaRow(card)).toEqual(meta);
@@ -64,7 +81,11 @@ describe('TaskCard', () => {
 
   it('draws the glyphs of the meta row at their sizes', () => {
     const { card } = renderCard(
-      makeTask('t-1', 'Tarefa', { priority: true, checklist: { done: 1, total: 4 }, dueDate: '2026-11-20' }),
+      makeTask('t-1', 'Tarefa', {
+        priority: true,
+        checklist: { done: 1, total: 4 },
+        dueDate: '2026-11-20',
+      }),
     );
     const sizes = [...card.querySelectorAll('.card-meta-row svg')].map((svg) => [
       svg.getAttribute('class'),
@@ -107,8 +128,22 @@ describe('TaskCard', () => {
   });
 
   it.each([
-    { done: false, cardClass: 'card', buttonClass: 'card-complete', label: 'Concluir tarefa', pressed: 'false', glyph: null },
-    { done: true, cardClass: 'card done', buttonClass: 'card-complete checked', label: 'Reabrir tarefa', pressed: 'true', glyph: 'glyph glyph-check' },
+    {
+      done: false,
+      cardClass: 'card',
+      buttonClass: 'card-complete',
+      label: 'Concluir tarefa',
+      pressed: 'false',
+      glyph: null,
+    },
+    {
+      done: true,
+      cardClass: 'card done',
+      buttonClass: 'card-complete checked',
+      label: 'Reabrir tarefa',
+      pressed: 'true',
+      glyph: 'glyph glyph-check',
+    },
   ])('shows the completion state of a task with done=$done', (row) => {
     const { card, complete } = renderCard(makeTask('t-1', 'Tarefa', { done: row.done }));
     expect(card.className).toBe(row.cardClass);
@@ -126,7 +161,12 @@ describe('TaskCard', () => {
     it('opens on a click anywhere outside the completion button', async () => {
       const { card, onOpen, onToggle } = renderCard(task);
       const user = userEvent.setup();
-      for (const target of [card, screen.getByText('Tarefa'), card.querySelector('.card-labels span')!, card.querySelector('.due-date')!]) {
+      for (const target of [
+        card,
+        screen.getByText('Tarefa'),
+        card.querySelector('.card-labels span')!,
+        card.querySelector('.due-date')!,
+      ]) {
         await user.click(target);
       }
       expect(onOpen.mock.calls).toEqual([[], [], [], []]);

@@ -9,7 +9,9 @@ export interface TaskCardProps {
 }
 
 function hasMeta(task: Task): boolean {
-  return task.priority || task.checklist.total > 0 || task.description !== '' || task.dueDate !== '';
+  return (
+    task.priority || task.checklist.total > 0 || task.description !== '' || task.dueDate !== ''
+  );
 }
 
 /** A task's deadline, classed by its state against the fixed "today". */
@@ -52,7 +54,12 @@ export const TaskCard = memo(function TaskCard({ task, onOpen, onToggle }: TaskC
       {task.labels.length > 0 && (
         <div className="card-labels">
           {task.labels.map((label) => (
-            <span key={label} title={label} aria-label={label} style={{ backgroundColor: labelColour(label) }} />
+            <span
+              key={label}
+              title={label}
+              aria-label={label}
+              style={{ backgroundColor: labelColour(label) }}
+            />
           ))}
         </div>
       )}
@@ -72,14 +79,18 @@ export const TaskCard = memo(function TaskCard({ task, onOpen, onToggle }: TaskC
       </div>
       {hasMeta(task) && (
         <div className="card-meta-row">
-          {task.priority && <Icon name="Flag" size={14} className="meta-priority" aria-label="Prioridade" />}
+          {task.priority && (
+            <Icon name="Flag" size={14} className="meta-priority" aria-label="Prioridade" />
+          )}
           {task.checklist.total > 0 && (
             <span className="card-checklist" aria-label="Checklist">
               <Icon name="ListChecks" size={14} />
               {task.checklist.done}/{task.checklist.total}
             </span>
           )}
-          {task.description !== '' && <Icon name="AlignLeft" size={14} aria-label="Tem descrição" />}
+          {task.description !== '' && (
+            <Icon name="AlignLeft" size={14} aria-label="Tem descrição" />
+          )}
           {task.dueDate !== '' && <DueDateChip task={task} />}
         </div>
       )}

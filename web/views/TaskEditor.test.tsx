@@ -42,17 +42,20 @@ describe('TaskEditor', () => {
       ['an existing task', p3, 'Editar tarefa', true],
       ['no task (null)', null, 'Nova tarefa', false],
       ['no task (undefined)', undefined, 'Nova tarefa', false],
-    ])('with %s it is titled "%s" and offers deleting only for an existing task', (_, task, title, existing) => {
-      const { dialog } = renderEditor(task);
+    ])(
+      'with %s it is titled "%s" and offers deleting only for an existing task',
+      (_, task, title, existing) => {
+        const { dialog } = renderEditor(task);
 
-      expect(dialog.getAttribute('aria-label')).toBe(title);
-      expect(dialog.getAttribute('class')).toBe('modal');
-      expect(within(dialog).getByRole('heading', { level: 2 }).textContent).toBe(title);
-      expect(screen.queryByRole('button', { name: 'Excluir' }) !== null).toBe(existing);
-      for (const button of within(dialog).getAllByRole('button')) {
-        expect(button.getAttribute('type')).toBe('button');
-      }
-    });
+        expect(dialog.getAttribute('aria-label')).toBe(title);
+        expect(dialog.getAttribute('class')).toBe('modal');
+        expect(within(dialog).getByRole('heading', { level: 2 }).textContent).toBe(title);
+        expect(screen.queryByRole('button', { name: 'Excluir' }) !== null).toBe(existing);
+        for (const button of within(dialog).getAllByRole('button')) {
+          expect(button.getAttribute('type')).toBe('button');
+        }
+      },
+    );
 
     it('builds a new task with the defaults and an id from the clock', async () => {
       vi.spyOn(Date, 'now').mockReturnValue(1_794_571_200_123);
@@ -87,19 +90,18 @@ describe('TaskEditor', () => {
         'DIV.field',
         'DIV.field',
       ]);
-      expect([...body.querySelectorAll('.field > span:first-child')].map((span) => span.textContent)).toEqual([
-        'Título',
-        'Descrição',
-        'Prazo',
-        'Prioridade',
-        'Etiquetas',
-        'Checklist',
-      ]);
+      expect(
+        [...body.querySelectorAll('.field > span:first-child')].map((span) => span.textContent),
+      ).toEqual(['Título', 'Descrição', 'Prazo', 'Prioridade', 'Etiquetas', 'Checklist']);
       expect(title.value).toBe(p3.title);
-      const description = screen.getByPlaceholderText('Detalhe o resultado esperado') as HTMLTextAreaElement;
+      const description = screen.getByPlaceholderText(
+        'Detalhe o resultado esperado',
+      ) as HTMLTextAreaElement;
       expect(description.rows).toBe(4);
       expect((body.querySelector('input[type=date]') as HTMLInputElement).value).toBe('2026-11-20');
-      const priority = screen.getByRole('checkbox', { name: 'Marcar como prioridade' }) as HTMLInputElement;
+      const priority = screen.getByRole('checkbox', {
+        name: 'Marcar como prioridade',
+      }) as HTMLInputElement;
       expect(priority.checked).toBe(false);
       expect(priority.parentElement!.className).toBe('check-row');
     });

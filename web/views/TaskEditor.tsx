@@ -1,5 +1,13 @@
 import { useState } from 'react';
-import { EDITOR_LABELS, idTime, labelColour, makeTask, type Column, type Project, type Task } from '../model';
+import {
+  EDITOR_LABELS,
+  idTime,
+  labelColour,
+  makeTask,
+  type Column,
+  type Project,
+  type Task,
+} from '../model';
 import { Icon } from './Icon';
 import { Modal } from './Modal';
 

@@ -25,45 +25,70 @@ document.addEventListener('securitypolicyviolation', (event) => {
 // [attempt, the directive that must refuse it, how]. Each would add its name to
 // policyBreaches, or reach the other origin, if it were let through.
 const attempts = [
-  ['inline script', 'script-src-elem', async () => {
-    const script = document.createElement('script');
-    script.textContent = breach('inline script');
-    document.head.append(script);
-    script.remove();
-  }],
-  ['inline event handler', 'script-src-attr', async () => {
-    const button = document.createElement('button');
-    button.setAttribute('onclick', breach('inline event handler'));
-    document.body.append(button);
-    button.click();
-    button.remove();
-  }],
-  ['eval', 'script-src', async () => {
-    try {
-      eval(breach('eval'));
-    } catch (error) {
-      if (!(error instanceof EvalError)) throw error;
-    }
-  }],
-  ['script from another origin', 'script-src-elem', () => new Promise((done) => {
-    const script = document.createElement('script');
-    script.src = `${otherOrigin}/breach.js`;
-    script.onload = script.onerror = () => done(script.remove());
-    document.head.append(script);
-  })],
-  ['fetch to another origin', 'connect-src', async () => {
-    const answer = await fetch(`${otherOrigin}/data`).catch(() => null);
-    if (answer) window.policyBreaches.push('fetch to another origin');
-  }],
-  ['object element', 'object-src', async () => {
-    // An object fires neither load nor error when it is refused: wait for the verdict.
-    const object = document.createElement('object');
-    object.type = 'text/html';
-    object.data = `${otherOrigin}/object.html`;
-    document.body.append(object);
-    await until(() => violations.length > 0, 5000);
-    object.remove();
-  }],
+  [
+    'inline script',
+    'script-src-elem',
+    async () => {
+      const script = document.createElement('script');
+      script.textContent = breach('inline script');
+      document.head.append(script);
+      script.remove();
+    },
+  ],
+  [
+    'inline event handler',
+    'script-src-attr',
+    async () => {
+      const button = document.createElement('button');
+      button.setAttribute('onclick', breach('inline event handler'));
+      document.body.append(button);
+      button.click();
+      button.remove();
+    },
+  ],
+  [
+    'eval',
+    'script-src',
+    async () => {
+      try {
+        eval(breach('eval'));
+      } catch (error) {
+        if (!(error instanceof EvalError)) throw error;
+      }
+    },
+  ],
+  [
+    'script from another origin',
+    'script-src-elem',
+    () =>
+      new Promise((done) => {
+        const script = document.createElement('script');
+        script.src = `${otherOrigin}/breach.js`;
+        script.onload = script.onerror = () => done(script.remove());
+        document.head.append(script);
+      }),
+  ],
+  [
+    'fetch to another origin',
+    'connect-src',
+    async () => {
+      const answer = await fetch(`${otherOrigin}/data`).catch(() => null);
+      if (answer) window.policyBreaches.push('fetch to another origin');
+    },
+  ],
+  [
+    'object element',
+    'object-src',
+    async () => {
+      // An object fires neither load nor error when it is refused: wait for the verdict.
+      const object = document.createElement('object');
+      object.type = 'text/html';
+      object.data = `${otherOrigin}/object.html`;
+      document.body.append(object);
+      await until(() => violations.length > 0, 5000);
+      object.remove();
+    },
+  ],
 ];
 
 const problems = [];
@@ -82,13 +107,15 @@ for (const what of window.policyBreaches) problems.push(`${what} ran`);
 
 // The program goes on working under the same policy: open a project, complete a card.
 async function useBoard() {
-  if (!(await until(() => document.querySelector('.board-nav button')))) return 'no sidebar rendered';
+  if (!(await until(() => document.querySelector('.board-nav button'))))
+    return 'no sidebar rendered';
   const project = [...document.querySelectorAll('.board-nav button')].find(
     (button) => button.textContent.trim() === 'Produto',
   );
   if (!project) return 'no project "Produto" in the sidebar';
   project.click();
-  if (!(await until(() => document.querySelector('.card:not(.done)')))) return 'no open card on the board';
+  if (!(await until(() => document.querySelector('.card:not(.done)'))))
+    return 'no open card on the board';
   const card = document.querySelector('.card:not(.done)');
   card.querySelector('.card-complete').click();
   if (!(await until(() => card.classList.contains('done')))) return 'a card did not complete';

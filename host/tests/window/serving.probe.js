@@ -15,11 +15,17 @@ expect('document type', document.contentType, 'text/html');
 const answer = await fetch(location.href);
 expect('status', answer.status, 200);
 expect('Content-Type', answer.headers.get('content-type'), 'text/html');
-expect('Access-Control-Allow-Origin', answer.headers.get('access-control-allow-origin'),
-  'orvalune://localhost');
+expect(
+  'Access-Control-Allow-Origin',
+  answer.headers.get('access-control-allow-origin'),
+  'orvalune://localhost',
+);
 const policy = answer.headers.get('content-security-policy') ?? '';
-expect(`script-src with one digest in "${policy}"`,
-  /(^|; )script-src 'self' 'sha256-[A-Za-z0-9+/]{43}='(;|$)/.test(policy), true);
+expect(
+  `script-src with one digest in "${policy}"`,
+  /(^|; )script-src 'self' 'sha256-[A-Za-z0-9+/]{43}='(;|$)/.test(policy),
+  true,
+);
 
 // The engine applies the policy it was sent: an inline script must not run.
 window.inlineScriptRan = false;

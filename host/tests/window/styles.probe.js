@@ -67,7 +67,10 @@ try {
   const brand = $('.brand');
   brand.focus();
   expect('brand button focus-visible', brand.matches(':focus-visible'), true);
-  for (const [modality, ring] of [['keyboard', '#836dac'], ['pointer', '#00000000']]) {
+  for (const [modality, ring] of [
+    ['keyboard', '#836dac'],
+    ['pointer', '#00000000'],
+  ]) {
     root.dataset.focusModality = modality;
     expect(`focus ring colour (${modality})`, style(brand, 'outline-color'), ring);
   }
@@ -88,8 +91,16 @@ try {
   for (const selector of ['.project-mark', '.header-center', '.header-actions .icon']) {
     expect(`${selector} display`, style($(selector), 'display'), 'none');
   }
-  expect('board header tracks', style($('.board-header'), 'grid-template-columns').split(' ').length, 2);
-  expect('new-task button radius', style($('.header-actions .primary'), 'border-top-left-radius'), '6px');
+  expect(
+    'board header tracks',
+    style($('.board-header'), 'grid-template-columns').split(' ').length,
+    2,
+  );
+  expect(
+    'new-task button radius',
+    style($('.header-actions .primary'), 'border-top-left-radius'),
+    '6px',
+  );
   expect('column width at a 928px board', $('.column').getBoundingClientRect().width, 220);
 
   // A deadline chip of each state, next to the real ones.
@@ -116,14 +127,26 @@ try {
   const modal = $('.modal');
   expect('dialog height', modal.getBoundingClientRect().height, 640 - 36);
   expect('dialog scrolls', modal.scrollHeight > modal.clientHeight, true);
-  expect('plain button radius', style($('.modal-footer button:not(.primary):not(.danger)'), 'border-top-left-radius'), '7px');
+  expect(
+    'plain button radius',
+    style($('.modal-footer button:not(.primary):not(.danger)'), 'border-top-left-radius'),
+    '7px',
+  );
   expect('text field radius', style($('.modal input[type=text]'), 'border-top-left-radius'), '6px');
   for (const share of [0, 0.5, 1]) {
     modal.scrollTop = share * (modal.scrollHeight - modal.clientHeight);
     await sleep(50);
     const box = modal.getBoundingClientRect();
-    expect(`header pinned at ${share}`, Math.round($('.modal-header').getBoundingClientRect().top - box.top), 0);
-    expect(`footer pinned at ${share}`, Math.round(box.bottom - $('.modal-footer').getBoundingClientRect().bottom), 0);
+    expect(
+      `header pinned at ${share}`,
+      Math.round($('.modal-header').getBoundingClientRect().top - box.top),
+      0,
+    );
+    expect(
+      `footer pinned at ${share}`,
+      Math.round(box.bottom - $('.modal-footer').getBoundingClientRect().bottom),
+      0,
+    );
   }
   const title = $('.modal input[type=text]');
   title.focus();
