@@ -50,8 +50,10 @@ readonly background='#14130f'
 export XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
 mkdir -p "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
 
+# -noreset: an X server resets when its last client leaves, and a program started in that
+# moment (the next run of a test that starts the host several times) cannot open the display.
 start_display() {
-  Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp \
+  Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset \
     3>"$work/display" >"$work/xvfb.log" 2>&1 &
   started+=($!)
   local number=""
