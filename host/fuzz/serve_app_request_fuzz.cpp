@@ -179,7 +179,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   named.withEntryDocument ? *named.withEntryDocument : *bundle().entryDocument,
                   url);
 
-  const auto withoutEntry = serveAppRequest(bundle().withoutEntryDocument, policyText, url, kOrigin);
+  const auto withoutEntry =
+      serveAppRequest(bundle().withoutEntryDocument, policyText, url, kOrigin);
   if (named.withoutEntryDocument) {
     checkFileAnswer(withoutEntry, *named.withoutEntryDocument, url);
   } else {
