@@ -79,14 +79,18 @@ summary=$(grep -m1 'tests passed' "$work/ctest.out")
 
 # None of the old names is left where a user or the desktop could see it: the executable's
 # strings (the page itself is compressed and keeps its own texts), and the names and
-# contents of the installed files.
+# contents of the installed files. The copyright file is the one exception: it carries
+# LICENSE, whose notice of the original authors the licence asks every copy to keep.
 prefix="$work/prefix"
 cmake --install "$src/build" --prefix "$prefix" >"$work/install.out" 2>&1 ||
   fail "cmake --install failed: $(cat "$work/install.out")"
 for name in "${old_names[@]}"; do
   found=$(strings -a "$src/build/host/$executable" | grep -F "$name" | head -3 || true)
   [ -z "$found" ] || fail "the renamed executable still holds '$name': $found"
-  found=$(find "$prefix" -name "*$name*"; grep -rlF --exclude="$executable" "$name" "$prefix" || true)
+  found=$(
+    find "$prefix" -name "*$name*"
+    grep -rlF --exclude="$executable" --exclude=copyright "$name" "$prefix" || true
+  )
   [ -z "$found" ] || fail "the renamed installation still names '$name': $found"
 done
 
