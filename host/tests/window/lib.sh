@@ -42,6 +42,18 @@ fail() {
   exit 1
 }
 
+# Compares the "name=value" lines of $1 with each "name|expected" pair that follows, and
+# fails on the first that differs: how the tests read what a probe program reports.
+expect_values() {
+  local lines=$1 check name expected actual
+  shift
+  for check in "$@"; do
+    IFS='|' read -r name expected <<<"$check"
+    actual=$(sed -n "s/^$name=//p" <<<"$lines")
+    [ "$actual" = "$expected" ] || fail "$name is '$actual', expected '$expected'"
+  done
+}
+
 # The screen the window is centred on.
 readonly screen_width=1920 screen_height=1080
 # The window's background, seen wherever the page has not painted.

@@ -8,17 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
+#include "platform/win32/text.h"
 
-std::string utf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length,
-                      nullptr, nullptr);
-  return narrow;
-}
+namespace {
 
 BOOL CALLBACK findBox(HWND window, LPARAM found) {
   wchar_t className[16] = {};
@@ -52,7 +44,8 @@ int main(int argc, char** argv) {
   // A message box keeps its text in a static control with the id 0xFFFF.
   wchar_t text[4096] = {};
   GetDlgItemTextW(box, 0xFFFF, text, 4096);
-  std::printf("title: %s\ntext: %s\n", utf8(textOf(box)).c_str(), utf8(text).c_str());
+  std::printf("title: %s\ntext: %s\n", orvalune::platform::narrow(textOf(box)).c_str(),
+              orvalune::platform::narrow(text).c_str());
   std::fflush(stdout);
 
   // Pressed as the user would: the box's one button, OK.

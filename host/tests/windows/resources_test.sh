@@ -9,7 +9,6 @@
 "$WINE_RUN" "$WINEPREFIX" "$RESOURCES_PROBE" "$ORVALUNE" >"$work/resources.out" 2>"$work/probe.err" ||
   fail "the probe could not read $ORVALUNE: $(cat "$work/probe.err")"
 tr -d '\r' <"$work/resources.out" >"$work/resources.txt"
-value() { sed -n "s/^$1=//p" "$work/resources.txt"; }
 
 # name | expected
 checks=(
@@ -23,10 +22,7 @@ checks=(
   "fixed-product-version|$VERSION.0"
   "icon-group-32512|16x16x32,24x24x32,32x32x32,48x48x32,64x64x32,256x256x32"
 )
-for check in "${checks[@]}"; do
-  IFS='|' read -r name expected <<<"$check"
-  [ "$(value "$name")" = "$expected" ] || fail "$name is '$(value "$name")', expected '$expected'"
-done
+expect_values "$(cat "$work/resources.txt")" "${checks[@]}"
 
 manifest=$(sed -n '/^manifest:$/,$p' "$work/resources.txt")
 # what the manifest must say | pattern

@@ -20,8 +20,8 @@ target_link_libraries(web-resource-answers PRIVATE orvalune_web_resource
   orvalune_webview2_doubles bcrypt crypt32 orvalune_warnings)
 
 add_executable(dismiss-dialog "${windows_tests}/dismiss_dialog.cpp")
-target_link_libraries(dismiss-dialog PRIVATE orvalune_warnings)
-target_compile_definitions(dismiss-dialog PRIVATE UNICODE _UNICODE)
+# Reads the dialog's texts as the host writes its own: UTF-8 through the platform's text.h.
+target_link_libraries(dismiss-dialog PRIVATE orvalune_host orvalune_warnings)
 
 set_target_properties(web-resource-tests web-resource-answers dismiss-dialog PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY "${ORVALUNE_HOST_BINARY_DIR}")

@@ -37,10 +37,7 @@ checks=(
   "maximizable|1"
   "minimizable|1"
 )
-for check in "${checks[@]}"; do
-  IFS='|' read -r name expected <<<"$check"
-  [ "$(value "$name")" = "$expected" ] || fail "$name is '$(value "$name")', expected '$expected'"
-done
+expect_values "$description" "${checks[@]}"
 
 # Centred: as much room left as right, and above as below, give or take the odd pixel.
 IFS=, read -r left top right bottom <<<"$(value window)"
