@@ -12,6 +12,7 @@
 
 #include "platform/win32/com_handler.h"
 #include "platform/win32/event_registrations.h"
+#include "platform/win32/lockdown.h"
 #include "platform/win32/missing_runtime_text.h"
 #include "platform/win32/text.h"
 #include "platform/win32/web_resource.h"
@@ -56,12 +57,6 @@ struct WebViewSession {
   }
 };
 
-#ifdef ORVALUNE_DEV_SERVER
-constexpr BOOL kDevTools = TRUE;  // development builds only
-#else
-constexpr BOOL kDevTools = FALSE;
-#endif
-
 constexpr wchar_t kMissingRuntimeTitle[] = L"Error";
 
 bool isMissingRuntime(HRESULT result) { return result == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND); }
@@ -95,20 +90,6 @@ std::optional<std::string> fatalProcessFailure(COREWEBVIEW2_PROCESS_FAILED_KIND 
     default:
       return std::nullopt;
   }
-}
-
-// The settings the page relies on, and no bridge to the host: no host objects, no web
-// messages, no script of the host's own. Zoom keys are off so the layout keeps the size
-// the style sheet was made for. Everything else stays at the runtime's defaults.
-HRESULT applySettings(ICoreWebView2* webView, const WindowSettings& settings) {
-  ComPtr<ICoreWebView2Settings> engine;
-  HRESULT result = webView->get_Settings(&engine);
-  if (SUCCEEDED(result)) result = engine->put_IsScriptEnabled(settings.scriptEnabled);
-  if (SUCCEEDED(result)) result = engine->put_AreHostObjectsAllowed(FALSE);
-  if (SUCCEEDED(result)) result = engine->put_IsWebMessageEnabled(FALSE);
-  if (SUCCEEDED(result)) result = engine->put_AreDevToolsEnabled(kDevTools);
-  if (SUCCEEDED(result)) result = engine->put_IsZoomControlEnabled(FALSE);
-  return result;
 }
 
 // The window's own colour behind the page, so nothing white shows before it paints.
@@ -147,7 +128,7 @@ HRESULT serveAppOrigin(WebViewSession& session, const WeakSession& weak) {
 }
 
 HRESULT watchProcesses(WebViewSession& session, const WeakSession& weak) {
-  const HRESULT result = session.registrations.add(
+  return session.registrations.add(
       session.webView.Get(), &ICoreWebView2::add_ProcessFailed,
       &ICoreWebView2::remove_ProcessFailed,
       makeHandler<ICoreWebView2ProcessFailedEventHandler>(
@@ -160,18 +141,6 @@ HRESULT watchProcesses(WebViewSession& session, const WeakSession& weak) {
               session->fail({ShellFailure::Stage::Running, *what});
             }
             return S_OK;
-          })
-          .Get());
-  if (FAILED(result)) return result;
-  // There is one window for the life of the program: a page's request for another
-  // (window.open, a link to a new window) is marked handled, which opens none.
-  return session.registrations.add(
-      session.webView.Get(), &ICoreWebView2::add_NewWindowRequested,
-      &ICoreWebView2::remove_NewWindowRequested,
-      makeHandler<ICoreWebView2NewWindowRequestedEventHandler>(
-          IID_ICoreWebView2NewWindowRequestedEventHandler,
-          [](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
-            return args->put_Handled(TRUE);
           })
           .Get());
 }
@@ -200,7 +169,13 @@ HRESULT controllerReady(WebViewSession& session, const WeakSession& weak,
   session.controller = controller;
   HRESULT result = controller->get_CoreWebView2(&session.webView);
   if (SUCCEEDED(result)) result = paintBackground(controller, session.settings.background);
-  if (SUCCEEDED(result)) result = applySettings(session.webView.Get(), session.settings);
+  if (SUCCEEDED(result)) {
+    result = lockDownSettings(session.webView.Get(), session.settings.scriptEnabled);
+  }
+  if (SUCCEEDED(result)) {
+    result = lockDown(session.webView.Get(), std::string(session.context.origin),
+                      session.registrations);
+  }
   if (SUCCEEDED(result)) result = serveAppOrigin(session, weak);
   if (SUCCEEDED(result)) result = watchProcesses(session, weak);
   if (FAILED(result)) return result;

@@ -1,0 +1,262 @@
+#include "platform/win32/lockdown.h"
+
+#include <objbase.h>
+#include <shellapi.h>
+#include <wrl/client.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "navigation.h"
+#include "platform/win32/com_handler.h"
+#include "platform/win32/text.h"
+
+namespace orvalune::platform {
+
+using Microsoft::WRL::ComPtr;
+
+namespace {
+
+#ifdef ORVALUNE_DEV_SERVER
+// The development build is for looking inside the page: dev tools, Inspect and reload stay.
+constexpr BOOL kDevelopment = TRUE;
+#else
+constexpr BOOL kDevelopment = FALSE;
+#endif
+
+// The object's newer interface, or none where the installed runtime predates it.
+template <typename Interface>
+ComPtr<Interface> newer(IUnknown* object, const IID& iid) {
+  ComPtr<Interface> answer;
+  if (FAILED(object->QueryInterface(iid, reinterpret_cast<void**>(answer.GetAddressOf())))) {
+    answer.Reset();
+  }
+  return answer;
+}
+
+// A text the runtime hands over, which is the caller's to free; empty when there is none.
+std::string takeText(LPWSTR text) {
+  const std::unique_ptr<wchar_t, decltype(&CoTaskMemFree)> owned(text, CoTaskMemFree);
+  return owned ? narrow(owned.get()) : std::string();
+}
+
+// The user's default browser or mail program, on a thread of its own: opening it may take
+// a while, and the runtime's event must not wait for it.
+void handOut(const std::string& address) {
+  std::thread([address, wide = widen(address)] {
+    const HRESULT apartment =
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    SHELLEXECUTEINFOW open{};
+    open.cbSize = sizeof open;
+    // No dialog of the system's own: a failure is reported as the Linux host reports it.
+    open.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    open.lpVerb = L"open";
+    open.lpFile = wide.c_str();
+    open.nShow = SW_SHOWNORMAL;
+    if (ShellExecuteExW(&open) == FALSE) {
+      std::fprintf(stderr, "cannot open %s: %s\n", address.c_str(),
+                   describeError(GetLastError()).c_str());
+    }
+    if (SUCCEEDED(apartment)) CoUninitialize();
+  }).detach();
+}
+
+// What the policy needs to know of a navigation's cause. A runtime that cannot say
+// whether the user started it is taken as not: the policy then refuses what is not the
+// page's own.
+NavigationCause causeOf(ICoreWebView2NavigationStartingEventArgs* args) {
+  if (const auto withKind = newer<ICoreWebView2NavigationStartingEventArgs3>(
+          args, IID_ICoreWebView2NavigationStartingEventArgs3)) {
+    COREWEBVIEW2_NAVIGATION_KIND kind{};
+    if (SUCCEEDED(withKind->get_NavigationKind(&kind)) &&
+        kind == COREWEBVIEW2_NAVIGATION_KIND_BACK_OR_FORWARD) {
+      return NavigationCause::History;
+    }
+  }
+  BOOL user = FALSE;
+  return SUCCEEDED(args->get_IsUserInitiated(&user)) && user != FALSE ? NavigationCause::User
+                                                                      : NavigationCause::Script;
+}
+
+// The policy's verdict on an address, with what it hands out handed out.
+NavigationVerdict decide(const std::string& pageOrigin, const std::string& address,
+                         NavigationTarget target, NavigationCause cause) {
+  const auto verdict = decideNavigation({address, target, cause}, pageOrigin);
+  if (verdict == NavigationVerdict::HandOut) handOut(address);
+  return verdict;
+}
+
+// The page's own navigations go on; everything else is cancelled, which leaves the page
+// as it was. A dropped file reaches here too, as a navigation the user did not start to
+// its file: address.
+HRESULT onNavigationStarting(const std::string& pageOrigin,
+                             ICoreWebView2NavigationStartingEventArgs* args) {
+  LPWSTR uri = nullptr;
+  const std::string address = SUCCEEDED(args->get_Uri(&uri)) ? takeText(uri) : std::string();
+  // Frames are the page's own navigations, as on Linux.
+  if (decide(pageOrigin, address, NavigationTarget::Page, causeOf(args)) ==
+      NavigationVerdict::Load) {
+    return S_OK;
+  }
+  return args->put_Cancel(TRUE);
+}
+
+// There is one window for the life of the program: a page's request for another
+// (window.open, a link to a new window) is marked handled, which opens none.
+HRESULT onNewWindowRequested(const std::string& pageOrigin,
+                             ICoreWebView2NewWindowRequestedEventArgs* args) {
+  const HRESULT handled = args->put_Handled(TRUE);
+  LPWSTR uri = nullptr;
+  const std::string address = SUCCEEDED(args->get_Uri(&uri)) ? takeText(uri) : std::string();
+  BOOL user = FALSE;
+  const auto cause = SUCCEEDED(args->get_IsUserInitiated(&user)) && user != FALSE
+                         ? NavigationCause::User
+                         : NavigationCause::Script;
+  decide(pageOrigin, address, NavigationTarget::NewWindow, cause);
+  return handled;
+}
+
+// Entries for what is under the pointer, by their documented names (the English label in
+// lower camel case, whatever the user's language): editing a field, copying a selection
+// or a link's address. Back, Reload, Save as, Print, Share, Open in new window and Inspect
+// all replace the page or leave it.
+bool isKeptMenuEntry(std::string_view name) {
+  constexpr std::array<std::string_view, 12> kKept{
+      "undo",   "redo",      "cut",        "copy",  "paste",           "pasteAndMatchStyle",
+      "delete", "selectAll", "spellCheck", "emoji", "copyLinkLocation", "pasteAsPlainText"};
+  return std::ranges::find(kKept, name) != kKept.end();
+}
+
+// The kept entries, with a separator only between two groups of them. Where nothing is
+// kept, or the menu cannot be read, no menu opens at all.
+HRESULT keepEditingEntries(ICoreWebView2ContextMenuRequestedEventArgs* args) {
+  ComPtr<ICoreWebView2ContextMenuItemCollection> items;
+  UINT32 count = 0;
+  if (FAILED(args->get_MenuItems(&items)) || FAILED(items->get_Count(&count))) {
+    return args->put_Handled(TRUE);
+  }
+  std::vector<bool> kept(count, false);
+  bool keptBefore = false;
+  std::optional<UINT32> pendingSeparator;
+  for (UINT32 at = 0; at < count; ++at) {
+    ComPtr<ICoreWebView2ContextMenuItem> item;
+    COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND kind{};
+    if (FAILED(items->GetValueAtIndex(at, &item)) || FAILED(item->get_Kind(&kind))) continue;
+    if (kind == COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND_SEPARATOR) {
+      if (keptBefore && !pendingSeparator) pendingSeparator = at;
+      continue;
+    }
+    LPWSTR name = nullptr;
+    if (FAILED(item->get_Name(&name)) || !isKeptMenuEntry(takeText(name))) continue;
+    kept[at] = true;
+    keptBefore = true;
+    if (pendingSeparator) kept[*std::exchange(pendingSeparator, std::nullopt)] = true;
+  }
+  for (UINT32 at = count; at-- > 0;) {
+    if (!kept[at] && FAILED(items->RemoveValueAtIndex(at))) return args->put_Handled(TRUE);
+  }
+  return keptBefore ? S_OK : args->put_Handled(TRUE);
+}
+
+}  // namespace
+
+HRESULT lockDownSettings(ICoreWebView2* webView, BOOL scriptEnabled) {
+  ComPtr<ICoreWebView2Settings> engine;
+  HRESULT result = webView->get_Settings(&engine);
+  if (SUCCEEDED(result)) result = engine->put_IsScriptEnabled(scriptEnabled);
+  if (SUCCEEDED(result)) result = engine->put_AreHostObjectsAllowed(FALSE);
+  if (SUCCEEDED(result)) result = engine->put_IsWebMessageEnabled(FALSE);
+  if (SUCCEEDED(result)) result = engine->put_AreDevToolsEnabled(kDevelopment);
+  // Zoom keys are off so the layout keeps the size the style sheet was made for.
+  if (SUCCEEDED(result)) result = engine->put_IsZoomControlEnabled(FALSE);
+  // No bubble with the address of the link under the pointer.
+  if (SUCCEEDED(result)) result = engine->put_IsStatusBarEnabled(FALSE);
+  if (FAILED(result)) return result;
+  // F5, Ctrl+R, Ctrl+P, Ctrl+F, Alt+Left and their kind; editing and movement keys stay.
+  if (const auto keys = newer<ICoreWebView2Settings3>(engine.Get(), IID_ICoreWebView2Settings3)) {
+    result = keys->put_AreBrowserAcceleratorKeysEnabled(kDevelopment);
+  }
+  if (const auto autofill = newer<ICoreWebView2Settings4>(engine.Get(), IID_ICoreWebView2Settings4);
+      autofill && SUCCEEDED(result)) {
+    result = autofill->put_IsGeneralAutofillEnabled(FALSE);
+    if (SUCCEEDED(result)) result = autofill->put_IsPasswordAutosaveEnabled(FALSE);
+  }
+  if (const auto pinch = newer<ICoreWebView2Settings5>(engine.Get(), IID_ICoreWebView2Settings5);
+      pinch && SUCCEEDED(result)) {
+    result = pinch->put_IsPinchZoomEnabled(FALSE);
+  }
+  if (const auto swipe = newer<ICoreWebView2Settings6>(engine.Get(), IID_ICoreWebView2Settings6);
+      swipe && SUCCEEDED(result)) {
+    result = swipe->put_IsSwipeNavigationEnabled(FALSE);
+  }
+  return result;
+}
+
+HRESULT lockDown(ICoreWebView2* webView, std::string pageOrigin,
+                 EventRegistrations& registrations) {
+  const auto origin = std::make_shared<const std::string>(std::move(pageOrigin));
+  const auto onNavigation = [origin](ICoreWebView2*,
+                                     ICoreWebView2NavigationStartingEventArgs* args) {
+    return onNavigationStarting(*origin, args);
+  };
+  HRESULT result = registrations.add(
+      webView, &ICoreWebView2::add_NavigationStarting, &ICoreWebView2::remove_NavigationStarting,
+      makeHandler<ICoreWebView2NavigationStartingEventHandler>(
+          IID_ICoreWebView2NavigationStartingEventHandler, onNavigation)
+          .Get());
+  if (SUCCEEDED(result)) {
+    result = registrations.add(webView, &ICoreWebView2::add_FrameNavigationStarting,
+                               &ICoreWebView2::remove_FrameNavigationStarting,
+                               makeHandler<ICoreWebView2NavigationStartingEventHandler>(
+                                   IID_ICoreWebView2NavigationStartingEventHandler, onNavigation)
+                                   .Get());
+  }
+  if (SUCCEEDED(result)) {
+    result = registrations.add(
+        webView, &ICoreWebView2::add_NewWindowRequested, &ICoreWebView2::remove_NewWindowRequested,
+        makeHandler<ICoreWebView2NewWindowRequestedEventHandler>(
+            IID_ICoreWebView2NewWindowRequestedEventHandler,
+            [origin](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
+              return onNewWindowRequested(*origin, args);
+            })
+            .Get());
+  }
+  // No prompt with the origin's odd name in it: the board needs none of these.
+  if (SUCCEEDED(result)) {
+    result = registrations.add(
+        webView, &ICoreWebView2::add_PermissionRequested, &ICoreWebView2::remove_PermissionRequested,
+        makeHandler<ICoreWebView2PermissionRequestedEventHandler>(
+            IID_ICoreWebView2PermissionRequestedEventHandler,
+            [](ICoreWebView2*, ICoreWebView2PermissionRequestedEventArgs* args) {
+              return args->put_State(COREWEBVIEW2_PERMISSION_STATE_DENY);
+            })
+            .Get());
+  }
+  if (FAILED(result) || kDevelopment) return result;
+  if (const auto withMenus = newer<ICoreWebView2_11>(webView, IID_ICoreWebView2_11)) {
+    return registrations.add(
+        withMenus.Get(), &ICoreWebView2_11::add_ContextMenuRequested,
+        &ICoreWebView2_11::remove_ContextMenuRequested,
+        makeHandler<ICoreWebView2ContextMenuRequestedEventHandler>(
+            IID_ICoreWebView2ContextMenuRequestedEventHandler,
+            [](ICoreWebView2*, ICoreWebView2ContextMenuRequestedEventArgs* args) {
+              return keepEditingEntries(args);
+            })
+            .Get());
+  }
+  // A runtime too old to let the menu be trimmed: no menu rather than one with Reload,
+  // which would throw the board away. Editing keeps its keys.
+  ComPtr<ICoreWebView2Settings> engine;
+  result = webView->get_Settings(&engine);
+  return SUCCEEDED(result) ? engine->put_AreDefaultContextMenusEnabled(FALSE) : result;
+}
+
+}  // namespace orvalune::platform
