@@ -10,7 +10,27 @@
 // its window of class "OrvaluneFakeWebView2" (see webview_driver.cpp) reports the browser
 // process as failed. With FAKE_WEBVIEW2_RUNTIME=missing in the environment it finds no
 // runtime, and says so through the environment's completion handler, as the real loader
-// may.
+// may; with FAKE_WEBVIEW2_RUNTIME=old it is a runtime from before ICoreWebView2Settings3
+// and ICoreWebView2_11, whose objects refuse those interfaces and their successors.
+//
+// Like the real runtime, it raises NavigationStarting before every document it loads,
+// the first one included, and loads none whose navigation the layer cancels. A second
+// message to its window ("raise", sent by webview_driver.exe) raises the events of the
+// cases listed, one a line, in the file FAKE_WEBVIEW2_EVENTS names, and prints each case
+// with the layer's answer ("answer <case> => <answer>"):
+//   navigation user|script new|reload|history <address>   NavigationStarting
+//   frame user|script <address>                           FrameNavigationStarting
+//   new-window user|script <address>                      NewWindowRequested
+//   permission <kind>                                     PermissionRequested (camera, ...)
+//   menu <name>,<name>,-,<name>                           ContextMenuRequested ("-": a line)
+//   drop <address>                                        a file dropped onto the web view
+//   key F5|Ctrl+R|Ctrl+P|Alt+Left                         a browser key pressed
+//   mark / page                                           a marker set in the page's state,
+//                                                         and whether that page still shows
+// The page is the pretend document the runtime shows: a navigation that goes on replaces
+// it, and its marker with it. Keys and drops act as Microsoft documents them: the browser
+// keys reload or go back unless AreBrowserAcceleratorKeysEnabled is off; a dropped file
+// navigates to its file: address, not started by the user.
 //
 // It holds the layer to WebView2's rules that a test can see:
 //   - every object it hands out counts the references the layer takes, and every handler
@@ -38,8 +58,11 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -48,6 +71,7 @@ constexpr UINT kCompleteController = WM_APP + 2;
 constexpr UINT kRequestFirstDocument = WM_APP + 3;
 constexpr UINT kFailBrowserProcess = WM_APP + 4;  // sent by webview_driver.exe
 constexpr UINT kNestedLoopProbe = WM_APP + 5;
+constexpr UINT kRaiseEvents = WM_APP + 6;  // sent by webview_driver.exe
 constexpr wchar_t kClass[] = L"OrvaluneFakeWebView2";
 
 void say(const char* format, ...) {
@@ -72,10 +96,30 @@ std::string utf8(const wchar_t* text) {
   return narrow;
 }
 
-bool runtimeMissing() {
+bool runtimeIs(const wchar_t* mode) {
   wchar_t value[16] = L"";
   const DWORD length = GetEnvironmentVariableW(L"FAKE_WEBVIEW2_RUNTIME", value, 16);
-  return length > 0 && length < 16 && std::wstring(value) == L"missing";
+  return length > 0 && length < 16 && std::wstring(value) == mode;
+}
+bool runtimeMissing() { return runtimeIs(L"missing"); }
+// The interface a runtime from before ICoreWebView2Settings3 and ICoreWebView2_11 knows.
+const IID* ifNew(const IID& iid) { return runtimeIs(L"old") ? nullptr : &iid; }
+
+std::wstring wide(const std::string& text) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+  std::wstring result(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, result.data(), length);
+  result.resize(result.size() - 1);
+  return result;
+}
+
+// A text handed to the layer, which frees it with CoTaskMemFree.
+HRESULT handText(const std::wstring& text, LPWSTR* out) {
+  if (out == nullptr) return E_POINTER;
+  *out = static_cast<LPWSTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(wchar_t)));
+  if (*out == nullptr) return E_OUTOFMEMORY;
+  std::copy(text.c_str(), text.c_str() + text.size() + 1, *out);
+  return S_OK;
 }
 
 // --- Objects and their references --------------------------------------------------------
@@ -89,23 +133,31 @@ enum Kind {
   Request_,
   Deferral_,
   Response_,
-  FailedArgs_
+  FailedArgs_,
+  NavigationArgs_,
+  NewWindowArgs_,
+  PermissionArgs_,
+  MenuArgs_,
+  MenuItems_,
+  MenuItem_
 };
-constexpr const char* kKinds[] = {"environment", "controller", "webview",
-                                  "settings",    "event-args", "request",
-                                  "deferral",    "response",   "failed-args"};
+constexpr const char* kKinds[] = {
+    "environment",     "controller",      "webview",         "settings",
+    "event-args",      "request",         "deferral",        "response",
+    "failed-args",     "navigation-args", "new-window-args", "permission-args",
+    "menu-args",       "menu-items",      "menu-item"};
 
 // Every object begins with its table, the interfaces it answers for, its kind and the
 // references the layer holds on it (the stand-in's own pointers are not counted).
 struct Object {
   void* table;
-  const IID* interfaces[2];
+  const IID* interfaces[8];  // up to the first null
   Kind kind;
   LONG references = 0;
 };
 
 // Plain data, so it is still there when the process ends and the report is printed.
-Object* made[1024];
+Object* made[4096];
 LONG madeCount = 0;
 
 template <typename Made>
@@ -116,8 +168,12 @@ Made* remember(Made* object) {
 }
 
 HRESULT STDMETHODCALLTYPE query(Object* self, REFIID iid, void** out) {
-  if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, *self->interfaces[0]) ||
-      (self->interfaces[1] != nullptr && IsEqualIID(iid, *self->interfaces[1]))) {
+  bool known = IsEqualIID(iid, IID_IUnknown);
+  for (const IID* answered : self->interfaces) {
+    if (answered == nullptr) break;
+    known = known || IsEqualIID(iid, *answered);
+  }
+  if (known) {
     *out = self;
     InterlockedIncrement(&self->references);
     return S_OK;
@@ -197,11 +253,47 @@ struct EventArgs : Fake<ICoreWebView2WebResourceRequestedEventArgs> {
 
 struct FailedArgs : Fake<ICoreWebView2ProcessFailedEventArgs> {};
 
-struct Settings : Fake<ICoreWebView2Settings> {};
+struct Settings : Fake<ICoreWebView2Settings6> {};
+
+struct NavigationArgs : Fake<ICoreWebView2NavigationStartingEventArgs3> {
+  std::wstring uri;
+  BOOL user = FALSE;
+  COREWEBVIEW2_NAVIGATION_KIND kind = COREWEBVIEW2_NAVIGATION_KIND_NEW_DOCUMENT;
+  BOOL cancel = FALSE;
+};
+
+struct NewWindowArgs : Fake<ICoreWebView2NewWindowRequestedEventArgs> {
+  std::wstring uri;
+  BOOL user = FALSE;
+  BOOL handled = FALSE;
+};
+
+struct PermissionArgs : Fake<ICoreWebView2PermissionRequestedEventArgs> {
+  COREWEBVIEW2_PERMISSION_KIND kind{};
+  COREWEBVIEW2_PERMISSION_STATE state = COREWEBVIEW2_PERMISSION_STATE_DEFAULT;
+};
+
+struct MenuItem : Fake<ICoreWebView2ContextMenuItem> {
+  std::wstring name;
+  COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND kind{};
+};
+
+struct MenuItems : Fake<ICoreWebView2ContextMenuItemCollection> {
+  std::vector<MenuItem*> items;
+};
+
+struct MenuArgs : Fake<ICoreWebView2ContextMenuRequestedEventArgs> {
+  MenuItems* items;
+  BOOL handled = FALSE;
+};
 
 struct WebView : Fake<ICoreWebView2> {
   Settings* settings;
   std::wstring firstAddress;
+  // The pretend page: which document shows, and the document the marker was set in.
+  std::wstring address;
+  int document = 0;
+  int marked = -1;
 };
 
 struct Controller : Fake<ICoreWebView2Controller2> {
@@ -267,21 +359,28 @@ Handler* handlerOf(const char* event) {
   return nullptr;
 }
 
-#define ORVALUNE_FAKE_EVENT(Owner, Event)                                                   \
-  HRESULT STDMETHODCALLTYPE add##Event(Owner*, ICoreWebView2##Event##EventHandler* handler, \
+#define ORVALUNE_FAKE_EVENT_OF(Owner, Event, Handler)                                      \
+  HRESULT STDMETHODCALLTYPE add##Event(Owner*, Handler* handler,                            \
                                        EventRegistrationToken* token) {                     \
     return addHandler(#Event, handler, token);                                              \
   }                                                                                         \
   HRESULT STDMETHODCALLTYPE remove##Event(Owner*, EventRegistrationToken token) {           \
     return removeHandler(#Event, token);                                                    \
   }
+#define ORVALUNE_FAKE_EVENT(Owner, Event) \
+  ORVALUNE_FAKE_EVENT_OF(Owner, Event, ICoreWebView2##Event##EventHandler)
 #define ORVALUNE_FAKE_EVENT_SLOTS(table, Event) \
   (table).add_##Event = add##Event;             \
   (table).remove_##Event = remove##Event
 
-ORVALUNE_FAKE_EVENT(ICoreWebView2, WebResourceRequested)
-ORVALUNE_FAKE_EVENT(ICoreWebView2, ProcessFailed)
-ORVALUNE_FAKE_EVENT(ICoreWebView2, NewWindowRequested)
+ORVALUNE_FAKE_EVENT(ICoreWebView2_11, WebResourceRequested)
+ORVALUNE_FAKE_EVENT(ICoreWebView2_11, ProcessFailed)
+ORVALUNE_FAKE_EVENT(ICoreWebView2_11, NewWindowRequested)
+ORVALUNE_FAKE_EVENT(ICoreWebView2_11, NavigationStarting)
+ORVALUNE_FAKE_EVENT_OF(ICoreWebView2_11, FrameNavigationStarting,
+                       ICoreWebView2NavigationStartingEventHandler)
+ORVALUNE_FAKE_EVENT(ICoreWebView2_11, PermissionRequested)
+ORVALUNE_FAKE_EVENT(ICoreWebView2_11, ContextMenuRequested)
 
 const char* insideHandler = nullptr;  // the handler being called, if any
 
@@ -299,11 +398,14 @@ void callHandler(const char* name, Call call) {
 
 // --- Methods -----------------------------------------------------------------------------
 
-// Settings: each switch the layer sets is printed.
-#define ORVALUNE_PRINT_SETTING(name)                                         \
-  HRESULT STDMETHODCALLTYPE put_##name(ICoreWebView2Settings*, BOOL value) { \
-    say("setting " #name " %d", value);                                      \
-    return S_OK;                                                             \
+// Settings: each switch the layer sets is printed, and kept for what the pretend runtime
+// does (every one is on until set, as in the real runtime, password saving excepted).
+#define ORVALUNE_PRINT_SETTING(name)                                          \
+  BOOL setting##name = TRUE;                                                  \
+  HRESULT STDMETHODCALLTYPE put_##name(ICoreWebView2Settings6*, BOOL value) { \
+    say("setting " #name " %d", value);                                       \
+    setting##name = value;                                                    \
+    return S_OK;                                                              \
   }
 ORVALUNE_PRINT_SETTING(IsScriptEnabled)
 ORVALUNE_PRINT_SETTING(IsWebMessageEnabled)
@@ -314,6 +416,11 @@ ORVALUNE_PRINT_SETTING(AreDefaultContextMenusEnabled)
 ORVALUNE_PRINT_SETTING(AreHostObjectsAllowed)
 ORVALUNE_PRINT_SETTING(IsZoomControlEnabled)
 ORVALUNE_PRINT_SETTING(IsBuiltInErrorPageEnabled)
+ORVALUNE_PRINT_SETTING(AreBrowserAcceleratorKeysEnabled)
+ORVALUNE_PRINT_SETTING(IsGeneralAutofillEnabled)
+ORVALUNE_PRINT_SETTING(IsPasswordAutosaveEnabled)
+ORVALUNE_PRINT_SETTING(IsPinchZoomEnabled)
+ORVALUNE_PRINT_SETTING(IsSwipeNavigationEnabled)
 #undef ORVALUNE_PRINT_SETTING
 
 // The response factory and the request's answer. The content is read at once and not
@@ -341,10 +448,7 @@ HRESULT STDMETHODCALLTYPE createResponse(ICoreWebView2Environment*, IStream* con
 }
 
 HRESULT STDMETHODCALLTYPE getUri(ICoreWebView2WebResourceRequest* self, LPWSTR* uri) {
-  const std::wstring& text = reinterpret_cast<Request*>(self)->uri;
-  *uri = static_cast<LPWSTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(wchar_t)));
-  std::copy(text.c_str(), text.c_str() + text.size() + 1, *uri);
-  return S_OK;
+  return handText(reinterpret_cast<Request*>(self)->uri, uri);
 }
 
 HRESULT STDMETHODCALLTYPE getRequest(ICoreWebView2WebResourceRequestedEventArgs* self,
@@ -386,18 +490,112 @@ HRESULT STDMETHODCALLTYPE getFailedKind(ICoreWebView2ProcessFailedEventArgs*,
   return S_OK;
 }
 
-// The web view.
-HRESULT STDMETHODCALLTYPE getSettings(ICoreWebView2* self, ICoreWebView2Settings** settings) {
-  return handOut(reinterpret_cast<WebView*>(self)->settings, settings);
+// The events' arguments. What the runtime refuses (a state it does not know, an entry
+// beyond the menu's end) is refused here too and printed as a failure.
+HRESULT STDMETHODCALLTYPE navigationUri(ICoreWebView2NavigationStartingEventArgs3* self,
+                                        LPWSTR* uri) {
+  return handText(reinterpret_cast<NavigationArgs*>(self)->uri, uri);
+}
+HRESULT STDMETHODCALLTYPE navigationByUser(ICoreWebView2NavigationStartingEventArgs3* self,
+                                           BOOL* user) {
+  *user = reinterpret_cast<NavigationArgs*>(self)->user;
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE navigationKind(ICoreWebView2NavigationStartingEventArgs3* self,
+                                         COREWEBVIEW2_NAVIGATION_KIND* kind) {
+  *kind = reinterpret_cast<NavigationArgs*>(self)->kind;
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE cancelNavigation(ICoreWebView2NavigationStartingEventArgs3* self,
+                                           BOOL cancel) {
+  reinterpret_cast<NavigationArgs*>(self)->cancel = cancel;
+  return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE addFilter(ICoreWebView2*, LPCWSTR uri,
+HRESULT STDMETHODCALLTYPE newWindowUri(ICoreWebView2NewWindowRequestedEventArgs* self,
+                                       LPWSTR* uri) {
+  return handText(reinterpret_cast<NewWindowArgs*>(self)->uri, uri);
+}
+HRESULT STDMETHODCALLTYPE newWindowByUser(ICoreWebView2NewWindowRequestedEventArgs* self,
+                                          BOOL* user) {
+  *user = reinterpret_cast<NewWindowArgs*>(self)->user;
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE handleNewWindow(ICoreWebView2NewWindowRequestedEventArgs* self,
+                                          BOOL handled) {
+  reinterpret_cast<NewWindowArgs*>(self)->handled = handled;
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE permissionKind(ICoreWebView2PermissionRequestedEventArgs* self,
+                                         COREWEBVIEW2_PERMISSION_KIND* kind) {
+  *kind = reinterpret_cast<PermissionArgs*>(self)->kind;
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE permissionState(ICoreWebView2PermissionRequestedEventArgs* self,
+                                          COREWEBVIEW2_PERMISSION_STATE state) {
+  if (state < COREWEBVIEW2_PERMISSION_STATE_DEFAULT || state > COREWEBVIEW2_PERMISSION_STATE_DENY) {
+    say("failure: a permission state the runtime does not know: %d", static_cast<int>(state));
+    return E_INVALIDARG;
+  }
+  reinterpret_cast<PermissionArgs*>(self)->state = state;
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE menuItems(ICoreWebView2ContextMenuRequestedEventArgs* self,
+                                    ICoreWebView2ContextMenuItemCollection** items) {
+  return handOut(reinterpret_cast<MenuArgs*>(self)->items, items);
+}
+HRESULT STDMETHODCALLTYPE handleMenu(ICoreWebView2ContextMenuRequestedEventArgs* self,
+                                     BOOL handled) {
+  reinterpret_cast<MenuArgs*>(self)->handled = handled;
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE menuCount(ICoreWebView2ContextMenuItemCollection* self, UINT32* count) {
+  *count = static_cast<UINT32>(reinterpret_cast<MenuItems*>(self)->items.size());
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE menuItemAt(ICoreWebView2ContextMenuItemCollection* self, UINT32 index,
+                                     ICoreWebView2ContextMenuItem** item) {
+  auto& items = reinterpret_cast<MenuItems*>(self)->items;
+  if (index >= items.size()) {
+    say("failure: menu entry %u asked for, of %zu", index, items.size());
+    return E_INVALIDARG;
+  }
+  return handOut(items[index], item);
+}
+HRESULT STDMETHODCALLTYPE removeMenuItem(ICoreWebView2ContextMenuItemCollection* self,
+                                         UINT32 index) {
+  auto& items = reinterpret_cast<MenuItems*>(self)->items;
+  if (index >= items.size()) {
+    say("failure: menu entry %u removed, of %zu", index, items.size());
+    return E_INVALIDARG;
+  }
+  items.erase(items.begin() + index);
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE menuItemName(ICoreWebView2ContextMenuItem* self, LPWSTR* name) {
+  return handText(reinterpret_cast<MenuItem*>(self)->name, name);
+}
+HRESULT STDMETHODCALLTYPE menuItemKind(ICoreWebView2ContextMenuItem* self,
+                                       COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND* kind) {
+  *kind = reinterpret_cast<MenuItem*>(self)->kind;
+  return S_OK;
+}
+
+// The web view.
+HRESULT STDMETHODCALLTYPE getSettings(ICoreWebView2_11* self, ICoreWebView2Settings** settings) {
+  return handOut(reinterpret_cast<WebView*>(self)->settings,
+                 reinterpret_cast<ICoreWebView2Settings6**>(settings));
+}
+
+HRESULT STDMETHODCALLTYPE addFilter(ICoreWebView2_11*, LPCWSTR uri,
                                     COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) {
   say("filter %s context %d", utf8(uri).c_str(), static_cast<int>(context));
   return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE navigate(ICoreWebView2* self, LPCWSTR uri) {
+HRESULT STDMETHODCALLTYPE navigate(ICoreWebView2_11* self, LPCWSTR uri) {
   say("navigate %s", utf8(uri).c_str());
   reinterpret_cast<WebView*>(self)->firstAddress = uri;
   PostMessageW(theEnvironment->messages, kRequestFirstDocument, 0, 0);
@@ -451,6 +649,42 @@ createController(ICoreWebView2Environment* self, HWND parent,
   return S_OK;
 }
 
+// Raised as the runtime raises it before it loads a document; a navigation of the page
+// that goes on replaces the page. Returns whether the layer cancelled it.
+bool raiseNavigation(WebView& webView, const char* event, const std::wstring& address, BOOL user,
+                     COREWEBVIEW2_NAVIGATION_KIND kind) {
+  static ICoreWebView2NavigationStartingEventArgs3Vtbl table = [] {
+    auto stubs = stubbed<NavigationArgs_, ICoreWebView2NavigationStartingEventArgs3Vtbl>();
+    stubs.get_Uri = navigationUri;
+    stubs.get_IsUserInitiated = navigationByUser;
+    stubs.get_NavigationKind = navigationKind;
+    stubs.put_Cancel = cancelNavigation;
+    return stubs;
+  }();
+  auto* args = remember(new NavigationArgs());
+  args->base = {&table,
+                {&IID_ICoreWebView2NavigationStartingEventArgs,
+                 ifNew(IID_ICoreWebView2NavigationStartingEventArgs2),
+                 ifNew(IID_ICoreWebView2NavigationStartingEventArgs3)},
+                NavigationArgs_};
+  args->uri = address;
+  args->user = user;
+  args->kind = kind;
+  if (auto* handler = handlerOf<ICoreWebView2NavigationStartingEventHandler>(event)) {
+    callHandler(event, [&] {
+      handler->lpVtbl->Invoke(
+          handler, webView.as(),
+          reinterpret_cast<ICoreWebView2NavigationStartingEventArgs*>(args->as()));
+    });
+  }
+  const bool cancelled = args->cancel != FALSE;
+  if (!cancelled && std::string(event) == "NavigationStarting") {
+    webView.address = address;
+    ++webView.document;
+  }
+  return cancelled;
+}
+
 void requestFirstDocument(const Environment& environment) {
   static ICoreWebView2WebResourceRequestedEventArgsVtbl argsTable = [] {
     auto table = stubbed<EventArgs_, ICoreWebView2WebResourceRequestedEventArgsVtbl>();
@@ -470,6 +704,11 @@ void requestFirstDocument(const Environment& environment) {
     return table;
   }();
   WebView& webView = *environment.controller->webView;
+  if (raiseNavigation(webView, "NavigationStarting", webView.firstAddress, FALSE,
+                      COREWEBVIEW2_NAVIGATION_KIND_NEW_DOCUMENT)) {
+    say("the navigation to the first document was cancelled");
+    return;
+  }
   auto* handler = handlerOf<ICoreWebView2WebResourceRequestedEventHandler>("WebResourceRequested");
   if (handler == nullptr) {
     say("no WebResourceRequested handler for %s", utf8(webView.firstAddress.c_str()).c_str());
@@ -487,6 +726,193 @@ void requestFirstDocument(const Environment& environment) {
       deferral});
   callHandler("WebResourceRequested",
               [&] { handler->lpVtbl->Invoke(handler, webView.as(), args->as()); });
+}
+
+std::string wentOn(bool cancelled) { return cancelled ? "cancelled" : "went on"; }
+
+std::string raiseNewWindow(WebView& webView, const std::wstring& address, BOOL user) {
+  static ICoreWebView2NewWindowRequestedEventArgsVtbl table = [] {
+    auto stubs = stubbed<NewWindowArgs_, ICoreWebView2NewWindowRequestedEventArgsVtbl>();
+    stubs.get_Uri = newWindowUri;
+    stubs.get_IsUserInitiated = newWindowByUser;
+    stubs.put_Handled = handleNewWindow;
+    return stubs;
+  }();
+  auto* args = remember(new NewWindowArgs());
+  args->base = {&table, {&IID_ICoreWebView2NewWindowRequestedEventArgs}, NewWindowArgs_};
+  args->uri = address;
+  args->user = user;
+  if (auto* handler =
+          handlerOf<ICoreWebView2NewWindowRequestedEventHandler>("NewWindowRequested")) {
+    callHandler("NewWindowRequested",
+                [&] { handler->lpVtbl->Invoke(handler, webView.as(), args->as()); });
+  }
+  return args->handled != FALSE ? "handled" : "a second window opens";
+}
+
+std::string raisePermission(WebView& webView, const std::string& name) {
+  constexpr std::pair<const char*, COREWEBVIEW2_PERMISSION_KIND> kKinds[] = {
+      {"unknown", COREWEBVIEW2_PERMISSION_KIND_UNKNOWN_PERMISSION},
+      {"microphone", COREWEBVIEW2_PERMISSION_KIND_MICROPHONE},
+      {"camera", COREWEBVIEW2_PERMISSION_KIND_CAMERA},
+      {"geolocation", COREWEBVIEW2_PERMISSION_KIND_GEOLOCATION},
+      {"notifications", COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS},
+      {"other-sensors", COREWEBVIEW2_PERMISSION_KIND_OTHER_SENSORS},
+      {"clipboard-read", COREWEBVIEW2_PERMISSION_KIND_CLIPBOARD_READ},
+      {"multiple-downloads", COREWEBVIEW2_PERMISSION_KIND_MULTIPLE_AUTOMATIC_DOWNLOADS},
+      {"file-read-write", COREWEBVIEW2_PERMISSION_KIND_FILE_READ_WRITE},
+      {"autoplay", COREWEBVIEW2_PERMISSION_KIND_AUTOPLAY},
+      {"local-fonts", COREWEBVIEW2_PERMISSION_KIND_LOCAL_FONTS},
+      {"midi-sysex", COREWEBVIEW2_PERMISSION_KIND_MIDI_SYSTEM_EXCLUSIVE_MESSAGES},
+      {"window-management", COREWEBVIEW2_PERMISSION_KIND_WINDOW_MANAGEMENT},
+      {"persistent-storage", COREWEBVIEW2_PERMISSION_KIND_PERSISTENT_STORAGE},
+  };
+  const auto* known = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                   [&](const auto& kind) { return name == kind.first; });
+  if (known == std::end(kKinds)) return "failure: a permission the stand-in does not know";
+  static ICoreWebView2PermissionRequestedEventArgsVtbl table = [] {
+    auto stubs = stubbed<PermissionArgs_, ICoreWebView2PermissionRequestedEventArgsVtbl>();
+    stubs.get_PermissionKind = permissionKind;
+    stubs.put_State = permissionState;
+    return stubs;
+  }();
+  auto* args = remember(new PermissionArgs());
+  args->base = {&table, {&IID_ICoreWebView2PermissionRequestedEventArgs}, PermissionArgs_};
+  args->kind = known->second;
+  if (auto* handler =
+          handlerOf<ICoreWebView2PermissionRequestedEventHandler>("PermissionRequested")) {
+    callHandler("PermissionRequested",
+                [&] { handler->lpVtbl->Invoke(handler, webView.as(), args->as()); });
+  }
+  switch (args->state) {
+    case COREWEBVIEW2_PERMISSION_STATE_DENY:
+      return "denied";
+    case COREWEBVIEW2_PERMISSION_STATE_ALLOW:
+      return "allowed";
+    default:
+      return "the runtime prompts";
+  }
+}
+
+// The entries, by name, "-" for a line between them; what shows is answered the same way.
+std::string raiseMenu(WebView& webView, const std::string& entries) {
+  static ICoreWebView2ContextMenuRequestedEventArgsVtbl argsTable = [] {
+    auto stubs = stubbed<MenuArgs_, ICoreWebView2ContextMenuRequestedEventArgsVtbl>();
+    stubs.get_MenuItems = menuItems;
+    stubs.put_Handled = handleMenu;
+    return stubs;
+  }();
+  static ICoreWebView2ContextMenuItemCollectionVtbl itemsTable = [] {
+    auto stubs = stubbed<MenuItems_, ICoreWebView2ContextMenuItemCollectionVtbl>();
+    stubs.get_Count = menuCount;
+    stubs.GetValueAtIndex = menuItemAt;
+    stubs.RemoveValueAtIndex = removeMenuItem;
+    return stubs;
+  }();
+  static ICoreWebView2ContextMenuItemVtbl itemTable = [] {
+    auto stubs = stubbed<MenuItem_, ICoreWebView2ContextMenuItemVtbl>();
+    stubs.get_Name = menuItemName;
+    stubs.get_Kind = menuItemKind;
+    return stubs;
+  }();
+  auto* items = remember(new MenuItems());
+  items->base = {&itemsTable, {&IID_ICoreWebView2ContextMenuItemCollection}, MenuItems_};
+  std::istringstream names(entries);
+  for (std::string name; std::getline(names, name, ',');) {
+    auto* item = remember(new MenuItem());
+    item->base = {&itemTable, {&IID_ICoreWebView2ContextMenuItem}, MenuItem_};
+    item->kind = name == "-" ? COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND_SEPARATOR
+                             : COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND_COMMAND;
+    item->name = name == "-" ? L"separator" : wide(name);
+    items->items.push_back(item);
+  }
+  auto* args = remember(new MenuArgs());
+  args->base = {&argsTable, {&IID_ICoreWebView2ContextMenuRequestedEventArgs}, MenuArgs_};
+  args->items = items;
+  if (auto* handler =
+          handlerOf<ICoreWebView2ContextMenuRequestedEventHandler>("ContextMenuRequested")) {
+    callHandler("ContextMenuRequested", [&] {
+      handler->lpVtbl->Invoke(handler, reinterpret_cast<ICoreWebView2*>(webView.as()),
+                              args->as());
+    });
+  } else if (settingAreDefaultContextMenusEnabled == FALSE) {
+    return "no menu";
+  }
+  if (args->handled != FALSE) return "no menu";
+  if (items->items.empty()) return "an empty menu";
+  std::string shown = "menu ";
+  for (const MenuItem* item : items->items) {
+    shown += item->kind == COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND_SEPARATOR ? "-" : utf8(item->name.c_str());
+    shown += ',';
+  }
+  shown.pop_back();
+  return shown;
+}
+
+// The browser keys, while AreBrowserAcceleratorKeysEnabled is on, as Microsoft lists them.
+std::string pressKey(WebView& webView, const std::string& key) {
+  if (settingAreBrowserAcceleratorKeysEnabled == FALSE) return "nothing";
+  if (key == "F5" || key == "Ctrl+R") {
+    return "reload " + wentOn(raiseNavigation(webView, "NavigationStarting", webView.address, TRUE,
+                                              COREWEBVIEW2_NAVIGATION_KIND_RELOAD));
+  }
+  if (key == "Alt+Left") {
+    return "back " + wentOn(raiseNavigation(webView, "NavigationStarting", webView.address, TRUE,
+                                            COREWEBVIEW2_NAVIGATION_KIND_BACK_OR_FORWARD));
+  }
+  if (key == "Ctrl+P") return "the print dialog opens";
+  return "failure: a key the stand-in does not know";
+}
+
+std::string raiseCase(WebView& webView, const std::string& line) {
+  std::istringstream words(line);
+  std::string what, first, second, third;
+  words >> what >> first >> second >> third;
+  const BOOL user = first == "user" ? TRUE : FALSE;
+  if (what == "navigation") {
+    const auto kind = second == "reload"    ? COREWEBVIEW2_NAVIGATION_KIND_RELOAD
+                      : second == "history" ? COREWEBVIEW2_NAVIGATION_KIND_BACK_OR_FORWARD
+                                            : COREWEBVIEW2_NAVIGATION_KIND_NEW_DOCUMENT;
+    return wentOn(raiseNavigation(webView, "NavigationStarting", wide(third), user, kind));
+  }
+  if (what == "frame") {
+    return wentOn(raiseNavigation(webView, "FrameNavigationStarting", wide(second), user,
+                                  COREWEBVIEW2_NAVIGATION_KIND_NEW_DOCUMENT));
+  }
+  if (what == "drop") {
+    return wentOn(raiseNavigation(webView, "NavigationStarting", wide(first), FALSE,
+                                  COREWEBVIEW2_NAVIGATION_KIND_NEW_DOCUMENT));
+  }
+  if (what == "new-window") return raiseNewWindow(webView, wide(second), user);
+  if (what == "permission") return raisePermission(webView, first);
+  if (what == "menu") return raiseMenu(webView, first);
+  if (what == "key") return pressKey(webView, first);
+  if (what == "mark") {
+    webView.marked = webView.document;
+    return "marked";
+  }
+  if (what == "page") {
+    return webView.marked == webView.document ? "the marked page shows" : "the marked page is gone";
+  }
+  return "failure: a case the stand-in does not know";
+}
+
+void raiseListedCases(WebView& webView) {
+  wchar_t path[MAX_PATH] = L"";
+  const DWORD length = GetEnvironmentVariableW(L"FAKE_WEBVIEW2_EVENTS", path, MAX_PATH);
+  FILE* cases = length > 0 && length < MAX_PATH ? _wfopen(path, L"r") : nullptr;
+  if (cases == nullptr) {
+    say("failure: no cases to raise in FAKE_WEBVIEW2_EVENTS");
+    return;
+  }
+  char line[4096];
+  while (std::fgets(line, sizeof line, cases) != nullptr) {
+    std::string text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    if (!text.empty()) say("answer %s => %s", text.c_str(), raiseCase(webView, text).c_str());
+  }
+  std::fclose(cases);
+  say("raised every case");
 }
 
 LRESULT CALLBACK receive(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -533,6 +959,9 @@ LRESULT CALLBACK receive(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       }
       return 0;
     }
+    case kRaiseEvents:
+      raiseListedCases(*environment->controller->webView);
+      return 0;
     case kNestedLoopProbe:
       if (insideHandler != nullptr) {
         say("a message loop ran inside the %s handler", insideHandler);
@@ -561,18 +990,22 @@ Environment* newEnvironment() {
     table.put_DefaultBackgroundColor = putBackground;
     return table;
   }();
-  static ICoreWebView2Vtbl webViewTable = [] {
-    auto table = stubbed<WebView_, ICoreWebView2Vtbl>();
+  static ICoreWebView2_11Vtbl webViewTable = [] {
+    auto table = stubbed<WebView_, ICoreWebView2_11Vtbl>();
     table.get_Settings = getSettings;
     table.AddWebResourceRequestedFilter = addFilter;
     ORVALUNE_FAKE_EVENT_SLOTS(table, WebResourceRequested);
     ORVALUNE_FAKE_EVENT_SLOTS(table, ProcessFailed);
     ORVALUNE_FAKE_EVENT_SLOTS(table, NewWindowRequested);
+    ORVALUNE_FAKE_EVENT_SLOTS(table, NavigationStarting);
+    ORVALUNE_FAKE_EVENT_SLOTS(table, FrameNavigationStarting);
+    ORVALUNE_FAKE_EVENT_SLOTS(table, PermissionRequested);
+    ORVALUNE_FAKE_EVENT_SLOTS(table, ContextMenuRequested);
     table.Navigate = navigate;
     return table;
   }();
-  static ICoreWebView2SettingsVtbl settingsTable = [] {
-    auto table = stubbed<Settings_, ICoreWebView2SettingsVtbl>();
+  static ICoreWebView2Settings6Vtbl settingsTable = [] {
+    auto table = stubbed<Settings_, ICoreWebView2Settings6Vtbl>();
     table.put_IsScriptEnabled = put_IsScriptEnabled;
     table.put_IsWebMessageEnabled = put_IsWebMessageEnabled;
     table.put_AreDefaultScriptDialogsEnabled = put_AreDefaultScriptDialogsEnabled;
@@ -582,12 +1015,23 @@ Environment* newEnvironment() {
     table.put_AreHostObjectsAllowed = put_AreHostObjectsAllowed;
     table.put_IsZoomControlEnabled = put_IsZoomControlEnabled;
     table.put_IsBuiltInErrorPageEnabled = put_IsBuiltInErrorPageEnabled;
+    table.put_AreBrowserAcceleratorKeysEnabled = put_AreBrowserAcceleratorKeysEnabled;
+    table.put_IsGeneralAutofillEnabled = put_IsGeneralAutofillEnabled;
+    table.put_IsPasswordAutosaveEnabled = put_IsPasswordAutosaveEnabled;
+    table.put_IsPinchZoomEnabled = put_IsPinchZoomEnabled;
+    table.put_IsSwipeNavigationEnabled = put_IsSwipeNavigationEnabled;
     return table;
   }();
-  auto* settings =
-      remember(new Settings{{{&settingsTable, {&IID_ICoreWebView2Settings, nullptr}, Settings_}}});
+  // The runtime answers for every version of an object it knows, and an older one for none
+  // of those it does not.
+  auto* settings = remember(new Settings{
+      {{&settingsTable,
+        {&IID_ICoreWebView2Settings, ifNew(IID_ICoreWebView2Settings2),
+         ifNew(IID_ICoreWebView2Settings3), ifNew(IID_ICoreWebView2Settings4),
+         ifNew(IID_ICoreWebView2Settings5), ifNew(IID_ICoreWebView2Settings6)},
+        Settings_}}});
   auto* webView = remember(new WebView());
-  webView->base = {&webViewTable, {&IID_ICoreWebView2, nullptr}, WebView_};
+  webView->base = {&webViewTable, {&IID_ICoreWebView2, ifNew(IID_ICoreWebView2_11)}, WebView_};
   webView->settings = settings;
   auto* controller =
       remember(new Controller{{{&controllerTable,

@@ -63,10 +63,13 @@ set_target_properties(fake-webview2-loader PROPERTIES PREFIX "" OUTPUT_NAME WebV
   LIBRARY_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/fake-runtime"
   RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/fake-runtime")
 add_executable(webview-driver "${windows_tests}/webview_driver.cpp")
-target_compile_definitions(webview-driver PRIVATE UNICODE _UNICODE)
-target_link_options(webview-driver PRIVATE -municode)
-target_link_libraries(webview-driver PRIVATE orvalune_warnings)
-set_target_properties(webview-driver PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+add_executable(url-handler "${windows_tests}/url_handler.cpp")
+foreach(program IN ITEMS webview-driver url-handler)
+  target_compile_definitions(${program} PRIVATE UNICODE _UNICODE)
+  target_link_options(${program} PRIVATE -municode)
+  target_link_libraries(${program} PRIVATE orvalune_warnings)
+endforeach()
+set_target_properties(webview-driver url-handler PROPERTIES RUNTIME_OUTPUT_DIRECTORY
   "${ORVALUNE_HOST_BINARY_DIR}")
 
 add_test(NAME webview2.setup COMMAND bash "${windows_tests}/webview_setup_test.sh")
@@ -78,7 +81,21 @@ set_tests_properties(webview2.setup PROPERTIES
   ENVIRONMENT
   "${wine_environment};ORVALUNE=$<TARGET_FILE:${executable}>;FAKE_LOADER=$<TARGET_FILE:fake-webview2-loader>;WEBVIEW_DRIVER=$<TARGET_FILE:webview-driver>;WINDOW_PROBE=$<TARGET_FILE:window_probe>;IDENTIFIER=${ORVALUNE_IDENTIFIER}")
 
+# The window locked down: the stand-in raises navigations, new windows, permission
+# requests, context menus, keys and a dropped file from a table of cases, and what the
+# layer hands out reaches url-handler.exe, registered in the prefix for http, https and
+# mailto; and a runtime too old for the newer interfaces still starts.
+add_test(NAME webview2.lockdown COMMAND bash "${windows_tests}/webview_lockdown_test.sh")
+set_tests_properties(webview2.lockdown PROPERTIES
+  LABELS windows
+  TIMEOUT 240
+  FIXTURES_REQUIRED wine
+  RESOURCE_LOCK wine-prefix
+  ENVIRONMENT
+  "${wine_environment};ORVALUNE=$<TARGET_FILE:${executable}>;FAKE_LOADER=$<TARGET_FILE:fake-webview2-loader>;WEBVIEW_DRIVER=$<TARGET_FILE:webview-driver>;URL_HANDLER=$<TARGET_FILE:url-handler>;WINDOW_PROBE=$<TARGET_FILE:window_probe>;IDENTIFIER=${ORVALUNE_IDENTIFIER}")
+
 # After the start-up failure test has run the executable without a display, the prefix's
 # wineserver refuses new windows for a while ("Invalid window handle": its desktop was
 # made without a display), so that test comes after these.
-set_tests_properties(windows.failures PROPERTIES DEPENDS "webview2.missing_runtime;webview2.setup")
+set_tests_properties(windows.failures PROPERTIES
+  DEPENDS "webview2.missing_runtime;webview2.setup;webview2.lockdown")

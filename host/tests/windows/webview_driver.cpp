@@ -6,6 +6,8 @@
 //                                             host's again, as Alt+Tab there and back does
 //   webview_driver <class> fail-browser       the stand-in runtime reports its browser
 //                                             process as failed
+//   webview_driver <class> raise              the stand-in runtime raises the events of
+//                                             the cases in its FAKE_WEBVIEW2_EVENTS file
 //
 // Ends with status 2 when the window or the stand-in runtime cannot be found.
 
@@ -55,14 +57,15 @@ int switchAwayAndBack(HWND host) {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 3) {
-    std::fputs("usage: webview_driver <class> minimize|restore|switch-back|fail-browser\n", stderr);
+    std::fputs("usage: webview_driver <class> minimize|restore|switch-back|fail-browser|raise\n",
+               stderr);
     return 2;
   }
   const std::wstring command = argv[2];
-  if (command == L"fail-browser") {
+  if (command == L"fail-browser" || command == L"raise") {
     const HWND runtime = FindWindowExW(HWND_MESSAGE, nullptr, L"OrvaluneFakeWebView2", nullptr);
     if (runtime == nullptr) return 2;
-    PostMessageW(runtime, WM_APP + 4, 0, 0);
+    PostMessageW(runtime, command == L"raise" ? WM_APP + 6 : WM_APP + 4, 0, 0);
     return 0;
   }
   const HWND window = FindWindowW(argv[1], nullptr);

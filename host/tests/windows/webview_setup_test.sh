@@ -47,7 +47,8 @@ start_app
 answered() { grep -q '^response ' "$calls"; }
 eventually 60 answered || fail "the first request was never answered"
 
-# Set up as the configuration asks, and nothing more: no other setting, no bridge.
+# Set up as the configuration asks, with no bridge to the host (the lockdown test checks
+# the whole of the settings).
 environment=$(grep '^environment ' "$calls")
 [[ $environment == "environment browser folder (null), data folder "*"\\AppData\\Local\\$IDENTIFIER, options (null)" ]] ||
   fail "the environment is not created in %LOCALAPPDATA%\\$IDENTIFIER without options: $environment"
@@ -57,7 +58,6 @@ for setting in 'IsScriptEnabled 1' 'AreHostObjectsAllowed 0' 'IsWebMessageEnable
   'AreDevToolsEnabled 0' 'IsZoomControlEnabled 0'; do
   expect "setting $setting"
 done
-(($(grep -c '^setting ' "$calls") == 5)) || fail "settings beyond the five: $(grep '^setting ' "$calls")"
 expect "filter $origin/* context 0"
 expect 'handler WebResourceRequested'
 expect 'handler ProcessFailed'

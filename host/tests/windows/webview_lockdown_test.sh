@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
+# The shipped orvalune.exe against the stand-in runtime (fake_webview2_loader.cpp), which
+# raises the events of a table of cases and prints the layer's answer to each: the page's
+# own navigations go on, every other is cancelled, and the addresses the user asked for
+# (http, https, mailto) reach url-handler.exe, registered in the prefix as their handler,
+# and no other does; no second window opens; every permission is denied without a prompt;
+# the context menu keeps editing entries only, or does not open. The user's story: with a
+# task completed (a marker in the pretend page), a right-click, F5, Ctrl+R, Alt+Left,
+# Ctrl+P and a dropped file leave that page showing. The settings of a program's window
+# are recorded, and a runtime too old for ICoreWebView2Settings3 and ICoreWebView2_11
+# still starts, with what it allows.
+#
+# Environment: ORVALUNE, FAKE_LOADER, WEBVIEW_DRIVER, URL_HANDLER, WINDOW_PROBE, IDENTIFIER,
+# WINE_RUN and WINEPREFIX.
+# shellcheck source=../window/lib.sh
+. "$(dirname "$0")/../window/lib.sh"
+
+readonly origin='http://orvalune.localhost'
+calls=$work/host.out
+said() { grep -qxF -- "$1" "$calls"; }
+expect() { said "$1" || fail "the layer never did: $1"; }
+in_windows() { printf 'Z:%s' "${1//\//\\}"; }
+run() { "$WINE_RUN" "$WINEPREFIX" "$@" </dev/null; }
+host_ended() { ! kill -0 "$host_pid" 2>/dev/null; }
+# -s: the host's output file may not exist yet when first looked at.
+answered() { grep -qs '^response ' "$calls"; }
+raised() { said 'raised every case'; }
+ended_clean() {
+  said 'at exit: every reference returned and every handler removed' ||
+    fail "not everything was released at the end: $(grep -E '^(unbalanced|never removed|removed an unknown)' "$calls" | tr '\n' ';')"
+  ! grep -qE '^(a message loop ran inside|unimplemented |failure: )' "$calls" ||
+    fail "$(grep -E '^(a message loop ran inside|unimplemented |failure: )' "$calls" | tr '\n' ';')"
+}
+
+# start_app [runtime mode]: the host, with the cases of $work/cases.txt to raise.
+start_app() {
+  FAKE_WEBVIEW2_RUNTIME=${1:-} FAKE_WEBVIEW2_EVENTS=$(in_windows "$work/cases.txt") \
+    "$WINE_RUN" "$WINEPREFIX" "$work/app/$(basename "$ORVALUNE")" </dev/null >"$calls" 2>"$work/host.err" &
+  host_pid=$!
+  started+=("$host_pid")
+  eventually 60 answered || fail "the first request was never answered: $(cat "$calls")"
+}
+close_app() {
+  run "$WINDOW_PROBE" "$IDENTIFIER" close >/dev/null || fail "the window probe could not close the window"
+  eventually 30 host_ended || fail "the program still runs after its window was closed"
+  wait "$host_pid" || fail "closed: status $?, expected 0"
+}
+
+# raise_cases <table>: each line "<case> => <the layer's answer>", raised in order.
+raise_cases() {
+  sed 's/ => .*//' <<<"$1" >"$work/cases.txt"
+  run "$WEBVIEW_DRIVER" "$IDENTIFIER" raise || fail "the driver found no stand-in runtime"
+  eventually 30 raised || fail "the stand-in did not raise every case: $(grep '^answer ' "$calls" | tail -n 1)"
+  local line
+  while IFS= read -r line; do
+    said "answer $line" || fail "expected: $line; the layer: $(grep -F "answer ${line%% => *} =>" "$calls")"
+  done <<<"$1"
+}
+
+# The system's handlers of http, https and mailto in the prefix: url-handler.exe, which
+# writes down what it is given. Wine's ShellExecute reads them from HKLM's classes alone
+# (not from HKCU's, as Windows would first), so those of the prefix are saved and put back
+# at the end, whatever happens.
+readonly schemes=(http https mailto)
+mkdir "$work/handler" "$work/app" "$work/saved"
+cp "$URL_HANDLER" "$work/handler/"
+handler=$(in_windows "$work/handler/$(basename "$URL_HANDLER")")
+classes='HKLM\Software\Classes'
+unregister() {
+  local scheme
+  for scheme in "${schemes[@]}"; do
+    run reg delete "$classes\\$scheme" /f >/dev/null 2>&1 || true
+    if [ -f "$work/saved/$scheme.reg" ]; then
+      run reg import "$(in_windows "$work/saved/$scheme.reg")" >/dev/null 2>&1 ||
+        echo "could not put the prefix's handler for $scheme back" >&2
+    fi
+  done
+}
+trap 'unregister; cleanup' EXIT
+for scheme in "${schemes[@]}"; do
+  run reg export "$classes\\$scheme" "$(in_windows "$work/saved/$scheme.reg")" /y >/dev/null 2>&1 ||
+    rm -f "$work/saved/$scheme.reg"
+  run reg delete "$classes\\$scheme" /f >/dev/null 2>&1 || true
+  run reg add "$classes\\$scheme" /v 'URL Protocol' /d '' /f >/dev/null &&
+    run reg add "$classes\\$scheme\shell\open\command" /ve /d "\"$handler\" \"%1\"" /f >/dev/null ||
+    fail "could not register the test handler for $scheme"
+done
+handed_out=$work/handler/handed-out.txt
+
+start_display
+# Wine's desktop on this display first: starting beside the window, it could take the
+# foreground from it (window_probe.cpp).
+run "$WINDOW_PROBE" desktop || fail "wine's desktop did not start"
+cp "$ORVALUNE" "$FAKE_LOADER" "$work/app/"
+
+start_app
+for setting in 'IsScriptEnabled 1' 'AreHostObjectsAllowed 0' 'IsWebMessageEnabled 0' \
+  'AreDevToolsEnabled 0' 'IsZoomControlEnabled 0' 'IsStatusBarEnabled 0' \
+  'AreBrowserAcceleratorKeysEnabled 0' 'IsGeneralAutofillEnabled 0' \
+  'IsPasswordAutosaveEnabled 0' 'IsPinchZoomEnabled 0' 'IsSwipeNavigationEnabled 0'; do
+  expect "setting $setting"
+done
+(($(grep -c '^setting ' "$calls") == 11)) || fail "other settings: $(grep '^setting ' "$calls" | tr '\n' ';')"
+for event in NavigationStarting FrameNavigationStarting NewWindowRequested PermissionRequested \
+  ContextMenuRequested; do
+  expect "handler $event"
+done
+
+raise_cases "navigation script new $origin/index.html#quadro => went on
+navigation script reload $origin/index.html => went on
+frame script $origin/quadro.html => went on
+navigation user new https://example.com/docs => cancelled
+navigation user new mailto:equipe@example.com => cancelled
+navigation script new https://example.com/tracker => cancelled
+navigation user new file:///C:/Users/ana/notas.txt => cancelled
+navigation user new data:text/html,oi => cancelled
+navigation user new javascript:alert(1) => cancelled
+navigation user new ftp://example.com/arquivo => cancelled
+navigation user new https://ana:senha@example.com/ => cancelled
+navigation user history $origin/index.html => cancelled
+frame user https://example.com/anuncio => cancelled
+new-window user https://example.org/ajuda => handled
+new-window script https://example.org/janela => handled
+new-window user $origin/index.html => handled
+permission camera => denied
+permission microphone => denied
+permission geolocation => denied
+permission notifications => denied
+permission clipboard-read => denied
+permission midi-sysex => denied
+permission window-management => denied
+permission persistent-storage => denied
+permission unknown => denied
+menu back,forward,reload,-,saveAs,print,share,-,inspectElement => no menu
+menu emoji,-,undo,redo,-,cut,copy,paste,pasteAndMatchStyle,selectAll,-,inspectElement => menu emoji,-,undo,redo,-,cut,copy,paste,pasteAndMatchStyle,selectAll
+menu spellCheck,-,cut,copy,paste,-,writingDirection => menu spellCheck,-,cut,copy,paste
+menu openLinkInNewWindow,saveLinkAs,copyLinkLocation,-,inspectElement => menu copyLinkLocation
+menu -,-,print,-,copy,-,-,webCapture,selectAll,- => menu copy,-,selectAll"
+
+# Only what the user asked for reaches the system, each address once.
+expected_out=$'https://example.com/docs\nmailto:equipe@example.com\nhttps://example.com/anuncio\nhttps://example.org/ajuda'
+# A Windows program ends its lines with CR LF.
+handed_out() { tr -d '\r' <"$handed_out" 2>/dev/null | sort; }
+all_handed_out() { [ "$(handed_out)" = "$(sort <<<"$expected_out")" ]; }
+eventually 30 all_handed_out || fail "handed out: $(handed_out | tr '\n' ' '), expected: ${expected_out//$'\n'/ }"
+
+# The user's story: a task completed, then everything that used to throw it away.
+raise_cases "mark => marked
+menu back,forward,reload,-,saveAs,print,share,-,inspectElement => no menu
+key F5 => nothing
+key Ctrl+R => nothing
+key Alt+Left => nothing
+key Ctrl+P => nothing
+drop file:///C:/Users/ana/Documentos/plano.txt => cancelled
+page => the marked page shows"
+close_app
+ended_clean
+echo "--- the stand-in runtime's answers"
+grep '^answer ' "$calls"
+
+# A runtime from before the newer interfaces: the window starts with the settings it has,
+# and with no way to trim the menu, shows none.
+start_app old
+for setting in 'IsScriptEnabled 1' 'AreHostObjectsAllowed 0' 'IsWebMessageEnabled 0' \
+  'AreDevToolsEnabled 0' 'IsZoomControlEnabled 0' 'IsStatusBarEnabled 0' \
+  'AreDefaultContextMenusEnabled 0'; do
+  expect "setting $setting"
+done
+(($(grep -c '^setting ' "$calls") == 7)) || fail "old runtime, other settings: $(grep '^setting ' "$calls" | tr '\n' ';')"
+! said 'handler ContextMenuRequested' || fail "a ContextMenuRequested handler on a runtime without it"
+raise_cases "navigation script new $origin/index.html#quadro => went on
+mark => marked
+navigation script new https://example.com/tracker => cancelled
+drop file:///C:/Users/ana/Documentos/plano.txt => cancelled
+menu back,forward,reload,-,cut,copy => no menu
+permission camera => denied
+page => the marked page shows"
+close_app
+ended_clean
+pass "navigations, new windows, permissions and menus answered by the policy, the user's addresses handed to the system, the page kept through keys, menu and a dropped file; an old runtime starts"
