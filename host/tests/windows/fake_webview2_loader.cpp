@@ -142,10 +142,9 @@ enum Kind {
   MenuItem_
 };
 constexpr const char* kKinds[] = {
-    "environment",     "controller",      "webview",         "settings",
-    "event-args",      "request",         "deferral",        "response",
-    "failed-args",     "navigation-args", "new-window-args", "permission-args",
-    "menu-args",       "menu-items",      "menu-item"};
+    "environment",     "controller",      "webview",   "settings",    "event-args",
+    "request",         "deferral",        "response",  "failed-args", "navigation-args",
+    "new-window-args", "permission-args", "menu-args", "menu-items",  "menu-item"};
 
 // Every object begins with its table, the interfaces it answers for, its kind and the
 // references the layer holds on it (the stand-in's own pointers are not counted).
@@ -359,13 +358,12 @@ Handler* handlerOf(const char* event) {
   return nullptr;
 }
 
-#define ORVALUNE_FAKE_EVENT_OF(Owner, Event, Handler)                                      \
-  HRESULT STDMETHODCALLTYPE add##Event(Owner*, Handler* handler,                            \
-                                       EventRegistrationToken* token) {                     \
-    return addHandler(#Event, handler, token);                                              \
-  }                                                                                         \
-  HRESULT STDMETHODCALLTYPE remove##Event(Owner*, EventRegistrationToken token) {           \
-    return removeHandler(#Event, token);                                                    \
+#define ORVALUNE_FAKE_EVENT_OF(Owner, Event, Handler)                                             \
+  HRESULT STDMETHODCALLTYPE add##Event(Owner*, Handler* handler, EventRegistrationToken* token) { \
+    return addHandler(#Event, handler, token);                                                    \
+  }                                                                                               \
+  HRESULT STDMETHODCALLTYPE remove##Event(Owner*, EventRegistrationToken token) {                 \
+    return removeHandler(#Event, token);                                                          \
   }
 #define ORVALUNE_FAKE_EVENT(Owner, Event) \
   ORVALUNE_FAKE_EVENT_OF(Owner, Event, ICoreWebView2##Event##EventHandler)
@@ -832,8 +830,7 @@ std::string raiseMenu(WebView& webView, const std::string& entries) {
   if (auto* handler =
           handlerOf<ICoreWebView2ContextMenuRequestedEventHandler>("ContextMenuRequested")) {
     callHandler("ContextMenuRequested", [&] {
-      handler->lpVtbl->Invoke(handler, reinterpret_cast<ICoreWebView2*>(webView.as()),
-                              args->as());
+      handler->lpVtbl->Invoke(handler, reinterpret_cast<ICoreWebView2*>(webView.as()), args->as());
     });
   } else if (settingAreDefaultContextMenusEnabled == FALSE) {
     return "no menu";
@@ -842,7 +839,8 @@ std::string raiseMenu(WebView& webView, const std::string& entries) {
   if (items->items.empty()) return "an empty menu";
   std::string shown = "menu ";
   for (const MenuItem* item : items->items) {
-    shown += item->kind == COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND_SEPARATOR ? "-" : utf8(item->name.c_str());
+    shown += item->kind == COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND_SEPARATOR ? "-"
+                                                                         : utf8(item->name.c_str());
     shown += ',';
   }
   shown.pop_back();
@@ -1024,12 +1022,12 @@ Environment* newEnvironment() {
   }();
   // The runtime answers for every version of an object it knows, and an older one for none
   // of those it does not.
-  auto* settings = remember(new Settings{
-      {{&settingsTable,
-        {&IID_ICoreWebView2Settings, ifNew(IID_ICoreWebView2Settings2),
-         ifNew(IID_ICoreWebView2Settings3), ifNew(IID_ICoreWebView2Settings4),
-         ifNew(IID_ICoreWebView2Settings5), ifNew(IID_ICoreWebView2Settings6)},
-        Settings_}}});
+  auto* settings = remember(
+      new Settings{{{&settingsTable,
+                     {&IID_ICoreWebView2Settings, ifNew(IID_ICoreWebView2Settings2),
+                      ifNew(IID_ICoreWebView2Settings3), ifNew(IID_ICoreWebView2Settings4),
+                      ifNew(IID_ICoreWebView2Settings5), ifNew(IID_ICoreWebView2Settings6)},
+                     Settings_}}});
   auto* webView = remember(new WebView());
   webView->base = {&webViewTable, {&IID_ICoreWebView2, ifNew(IID_ICoreWebView2_11)}, WebView_};
   webView->settings = settings;

@@ -49,7 +49,7 @@ close_app() {
 
 # raise_cases <table>: each line "<case> => <the layer's answer>", raised in order.
 raise_cases() {
-  sed 's/ => .*//' <<<"$1" >"$work/cases.txt"
+  awk -F ' => ' '{ print $1 }' <<<"$1" >"$work/cases.txt"
   run "$WEBVIEW_DRIVER" "$IDENTIFIER" raise || fail "the driver found no stand-in runtime"
   eventually 30 raised || fail "the stand-in did not raise every case: $(grep '^answer ' "$calls" | tail -n 1)"
   local line
@@ -82,9 +82,10 @@ for scheme in "${schemes[@]}"; do
   run reg export "$classes\\$scheme" "$(in_windows "$work/saved/$scheme.reg")" /y >/dev/null 2>&1 ||
     rm -f "$work/saved/$scheme.reg"
   run reg delete "$classes\\$scheme" /f >/dev/null 2>&1 || true
-  run reg add "$classes\\$scheme" /v 'URL Protocol' /d '' /f >/dev/null &&
-    run reg add "$classes\\$scheme\shell\open\command" /ve /d "\"$handler\" \"%1\"" /f >/dev/null ||
+  if ! run reg add "$classes\\$scheme" /v 'URL Protocol' /d '' /f >/dev/null ||
+    ! run reg add "$classes\\$scheme\shell\open\command" /ve /d "\"$handler\" \"%1\"" /f >/dev/null; then
     fail "could not register the test handler for $scheme"
+  fi
 done
 handed_out=$work/handler/handed-out.txt
 

@@ -129,9 +129,13 @@ HRESULT onNewWindowRequested(const std::string& pageOrigin,
 // or a link's address. Back, Reload, Save as, Print, Share, Open in new window and Inspect
 // all replace the page or leave it.
 bool isKeptMenuEntry(std::string_view name) {
+  // clang-format off
   constexpr std::array<std::string_view, 12> kKept{
-      "undo",   "redo",      "cut",        "copy",  "paste",           "pasteAndMatchStyle",
-      "delete", "selectAll", "spellCheck", "emoji", "copyLinkLocation", "pasteAsPlainText"};
+      "undo", "redo", "cut", "copy", "paste", "pasteAndMatchStyle", "pasteAsPlainText",
+      "delete", "selectAll",
+      "spellCheck", "emoji",
+      "copyLinkLocation"};
+  // clang-format on
   return std::ranges::find(kKept, name) != kKept.end();
 }
 
@@ -231,14 +235,15 @@ HRESULT lockDown(ICoreWebView2* webView, std::string pageOrigin,
   }
   // No prompt with the origin's odd name in it: the board needs none of these.
   if (SUCCEEDED(result)) {
-    result = registrations.add(
-        webView, &ICoreWebView2::add_PermissionRequested, &ICoreWebView2::remove_PermissionRequested,
-        makeHandler<ICoreWebView2PermissionRequestedEventHandler>(
-            IID_ICoreWebView2PermissionRequestedEventHandler,
-            [](ICoreWebView2*, ICoreWebView2PermissionRequestedEventArgs* args) {
-              return args->put_State(COREWEBVIEW2_PERMISSION_STATE_DENY);
-            })
-            .Get());
+    result =
+        registrations.add(webView, &ICoreWebView2::add_PermissionRequested,
+                          &ICoreWebView2::remove_PermissionRequested,
+                          makeHandler<ICoreWebView2PermissionRequestedEventHandler>(
+                              IID_ICoreWebView2PermissionRequestedEventHandler,
+                              [](ICoreWebView2*, ICoreWebView2PermissionRequestedEventArgs* args) {
+                                return args->put_State(COREWEBVIEW2_PERMISSION_STATE_DENY);
+                              })
+                              .Get());
   }
   if (FAILED(result) || kDevelopment) return result;
   if (const auto withMenus = newer<ICoreWebView2_11>(webView, IID_ICoreWebView2_11)) {

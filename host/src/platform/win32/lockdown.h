@@ -21,7 +21,6 @@ HRESULT lockDownSettings(ICoreWebView2* webView, BOOL scriptEnabled);
 // hands out opens in the system's handler), no second window opens, no permission is
 // granted or asked for, and, except in a development build, the context menu keeps
 // editing entries only. Every handler goes into `registrations`, which removes it.
-HRESULT lockDown(ICoreWebView2* webView, std::string pageOrigin,
-                 EventRegistrations& registrations);
+HRESULT lockDown(ICoreWebView2* webView, std::string pageOrigin, EventRegistrations& registrations);
 
 }  // namespace orvalune::platform
