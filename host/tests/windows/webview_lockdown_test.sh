@@ -35,6 +35,8 @@ ended_clean() {
 
 # start_app [runtime mode]: the host, with the cases of $work/cases.txt to raise.
 start_app() {
+  # The last run's record goes first, or its answers would pass for this run's.
+  rm -f "$calls"
   FAKE_WEBVIEW2_RUNTIME=${1:-} FAKE_WEBVIEW2_EVENTS=$(in_windows "$work/cases.txt") \
     "$WINE_RUN" "$WINEPREFIX" "$work/app/$(basename "$ORVALUNE")" </dev/null >"$calls" 2>"$work/host.err" &
   host_pid=$!

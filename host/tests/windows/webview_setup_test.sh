@@ -31,6 +31,8 @@ ended_clean() {
 }
 host_ended() { ! kill -0 "$host_pid" 2>/dev/null; }
 start_app() {
+  # The last run's record goes first, or its answers would pass for this run's.
+  rm -f "$calls"
   "$WINE_RUN" "$WINEPREFIX" "$work/app/$(basename "$ORVALUNE")" </dev/null >"$calls" 2>"$work/host.err" &
   host_pid=$!
   started+=("$host_pid")
@@ -44,7 +46,7 @@ mkdir "$work/app"
 cp "$ORVALUNE" "$FAKE_LOADER" "$work/app/"
 start_app
 
-answered() { grep -q '^response ' "$calls"; }
+answered() { grep -qs '^response ' "$calls"; }
 eventually 60 answered || fail "the first request was never answered"
 
 # Set up as the configuration asks, with no bridge to the host (the lockdown test checks

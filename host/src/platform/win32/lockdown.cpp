@@ -69,9 +69,15 @@ void handOut(const std::string& address) {
   }).detach();
 }
 
-// What the policy needs to know of a navigation's cause. A runtime that cannot say
-// whether the user started it is taken as not: the policy then refuses what is not the
-// page's own.
+// Whether the user started it. A runtime that cannot say is taken as not: the policy then
+// refuses whatever is not the page's own.
+template <typename Args>
+NavigationCause userOrScript(Args* args) {
+  BOOL user = FALSE;
+  return SUCCEEDED(args->get_IsUserInitiated(&user)) && user != FALSE ? NavigationCause::User
+                                                                      : NavigationCause::Script;
+}
+
 NavigationCause causeOf(ICoreWebView2NavigationStartingEventArgs* args) {
   if (const auto withKind = newer<ICoreWebView2NavigationStartingEventArgs3>(
           args, IID_ICoreWebView2NavigationStartingEventArgs3)) {
@@ -81,32 +87,30 @@ NavigationCause causeOf(ICoreWebView2NavigationStartingEventArgs* args) {
       return NavigationCause::History;
     }
   }
-  BOOL user = FALSE;
-  return SUCCEEDED(args->get_IsUserInitiated(&user)) && user != FALSE ? NavigationCause::User
-                                                                      : NavigationCause::Script;
+  return userOrScript(args);
 }
 
-// The policy's verdict on an address, with what it hands out handed out.
-NavigationVerdict decide(const std::string& pageOrigin, const std::string& address,
-                         NavigationTarget target, NavigationCause cause) {
-  const auto verdict = decideNavigation({address, target, cause}, pageOrigin);
-  if (verdict == NavigationVerdict::HandOut) handOut(address);
-  return verdict;
+// The address of a navigation or a new window's request; empty, which the policy refuses,
+// when the runtime gives none.
+template <typename Args>
+std::string addressOf(Args* args) {
+  LPWSTR uri = nullptr;
+  return SUCCEEDED(args->get_Uri(&uri)) ? takeText(uri) : std::string();
 }
 
 // The page's own navigations go on; everything else is cancelled, which leaves the page
-// as it was. A dropped file reaches here too, as a navigation the user did not start to
-// its file: address.
+// as it was, before what the policy hands out goes to the system. A dropped file reaches
+// here too, as a navigation the user did not start to its file: address. Frames ask here
+// as the page's own navigations, as on Linux.
 HRESULT onNavigationStarting(const std::string& pageOrigin,
                              ICoreWebView2NavigationStartingEventArgs* args) {
-  LPWSTR uri = nullptr;
-  const std::string address = SUCCEEDED(args->get_Uri(&uri)) ? takeText(uri) : std::string();
-  // Frames are the page's own navigations, as on Linux.
-  if (decide(pageOrigin, address, NavigationTarget::Page, causeOf(args)) ==
-      NavigationVerdict::Load) {
-    return S_OK;
-  }
-  return args->put_Cancel(TRUE);
+  const std::string address = addressOf(args);
+  const auto verdict =
+      decideNavigation({address, NavigationTarget::Page, causeOf(args)}, pageOrigin);
+  if (verdict == NavigationVerdict::Load) return S_OK;
+  const HRESULT cancelled = args->put_Cancel(TRUE);
+  if (verdict == NavigationVerdict::HandOut) handOut(address);
+  return cancelled;
 }
 
 // There is one window for the life of the program: a page's request for another
@@ -114,13 +118,11 @@ HRESULT onNavigationStarting(const std::string& pageOrigin,
 HRESULT onNewWindowRequested(const std::string& pageOrigin,
                              ICoreWebView2NewWindowRequestedEventArgs* args) {
   const HRESULT handled = args->put_Handled(TRUE);
-  LPWSTR uri = nullptr;
-  const std::string address = SUCCEEDED(args->get_Uri(&uri)) ? takeText(uri) : std::string();
-  BOOL user = FALSE;
-  const auto cause = SUCCEEDED(args->get_IsUserInitiated(&user)) && user != FALSE
-                         ? NavigationCause::User
-                         : NavigationCause::Script;
-  decide(pageOrigin, address, NavigationTarget::NewWindow, cause);
+  const std::string address = addressOf(args);
+  if (decideNavigation({address, NavigationTarget::NewWindow, userOrScript(args)}, pageOrigin) ==
+      NavigationVerdict::HandOut) {
+    handOut(address);
+  }
   return handled;
 }
 
