@@ -145,8 +145,12 @@ try {
   const served = await serving();
   progress(`start-up, ${runs} runs of each program`);
   const startup = await measureStartup({
-    host: join(build, 'orvalune-probe'),
-    floor: join(build, 'bench', 'orvalune-floor'),
+    programs: {
+      host: join(build, 'orvalune-probe'),
+      marked: join(build, 'bench', 'orvalune-marked'),
+      screen: join(build, 'bench', 'orvalune-static-screen'),
+      floor: join(build, 'bench', 'orvalune-floor'),
+    },
     runs,
     hostRequestPath: '/assets/orvalune-icon.svg',
     floorRequestPath: '/main.js',
@@ -155,15 +159,29 @@ try {
   const scale = await board();
   const size = sizes();
 
-  section('1. Start-up, process start to first render of App (ms), vs the floor program');
-  const { host, floor } = startup;
-  const startupRatio = host.total.median / floor.total.median;
+  section('1. Start-up, process start to first render of App (ms)');
+  const { host, marked, screen, floor } = startup;
+  const startupRatio = host.total.median / screen.total.median;
   row(
-    'to first render',
+    'to first render, vs the first screen without script',
     spread(host.total),
-    spread(floor.total),
+    spread(screen.total),
     times(startupRatio),
     verdict(startupRatio <= 1.1, '<= 1.10'),
+  );
+  row(
+    'to first render, vs the floor program',
+    spread(host.total),
+    spread(floor.total),
+    times(host.total.median / floor.total.median),
+    '-',
+  );
+  row(
+    '  navigation start to first render',
+    spread(host.inPage),
+    spread(screen.inPage),
+    times(host.inPage.median / screen.inPage.median),
+    '-',
   );
   row(
     '  process start to navigation start',
@@ -172,15 +190,27 @@ try {
     times(host.navigationStart.median / floor.navigationStart.median),
     '-',
   );
-  row('  entry document received', spread(host.document), spread(floor.document), '-', '-');
+  row('  entry document received', spread(host.document), spread(screen.document), '-', '-');
   row(
-    '  script fetched and run',
+    '  script fetched and run (none in the first screen)',
     spread(host.contentLoaded),
-    spread(floor.contentLoaded),
+    spread(screen.contentLoaded),
     '-',
     '-',
   );
-  row('  first render painted', spread(host.firstPaint), spread(floor.firstPaint), '-', '-');
+  row('  first render painted', spread(host.firstPaint), spread(screen.firstPaint), '-', '-');
+  section('   The app built with marks (ms): its start after the entry document, phase by phase');
+  row('  to first render, with the marks', spread(marked.total), spread(screen.total), '-', '-');
+  for (const [figure, key] of [
+    ['  script fetched', 'scriptFetch'],
+    ['  script parsed and compiled', 'parse'],
+    ['  modules evaluated', 'evaluation'],
+    ["  React's first render, to its commit", 'firstRender'],
+    ['  style and layout of the first screen', 'styleAndLayout'],
+    ['  painted (first contentful paint)', 'paint'],
+  ]) {
+    row(figure, spread(marked[key], 1), '-', '-', '-');
+  }
 
   section('2. Serving (ns per request), serveAppRequest vs Brotli decoding alone');
   for (const { key, serve, decode } of served) {

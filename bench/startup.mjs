@@ -1,10 +1,13 @@
-// Start-up of the real window against the floor program, on one private display.
+// Start-up of the real window against its baselines, on one private display: the floor
+// program (the same toolkit and web view doing the least) and the app's first screen as a
+// static document (what drawing this screen costs), with the app built with marks
+// around its phases beside them for the breakdown.
 //
-// Both programs carry the same probe; its script reads the page's own timings, so the
+// Every program carries the same probe; its script reads the page's own timings, so the
 // moment of first render is the browser's first contentful paint (the entry document
 // paints nothing but its background until #root has content) and nothing is added to
-// the page. Runs alternate between the two programs so that a busy spell of the shared
-// machine falls on both.
+// the page. Runs go round the programs, in a different order each round, so that a busy
+// spell of the shared machine falls on all of them.
 
 import { progress, runProbe, startDisplay, summarise } from './lib.mjs';
 
@@ -21,12 +24,26 @@ const TIMING_SCRIPT = `
     }).observe({ type: 'paint', buffered: true });
   });
   const navigation = performance.getEntriesByType('navigation')[0];
+  const script = performance
+    .getEntriesByType('resource')
+    .find((entry) => entry.initiatorType === 'script' || entry.name.endsWith('.js'));
+  const marks = Object.fromEntries(
+    performance.getEntriesByType('mark').map((mark) => [mark.name, mark.startTime]),
+  );
+  // FNV-1a of what #root holds: the static first screen must be the app's.
+  let screen = 0x811c9dc5;
+  for (const unit of document.getElementById('root').innerHTML) {
+    screen = Math.imul(screen ^ unit.charCodeAt(0), 0x01000193) >>> 0;
+  }
   return {
     origin: performance.timeOrigin,
     document: navigation.responseEnd,
     contentLoaded: navigation.domContentLoadedEventStart,
+    script: script ? { requested: script.startTime, received: script.responseEnd } : null,
+    marks,
     firstPaint,
     rendered: document.getElementById('root').childNodes.length > 0,
+    screen,
   };
 `;
 
@@ -50,6 +67,26 @@ function requestRateScript(path) {
   `;
 }
 
+// The app's phases from its script's resource timing and the marks of
+// bench/startup/marks.ts, each from the end of the one before: parse and compile (with any
+// wait for the document's parsing) end where evaluation starts; the first render ends at
+// its commit; style and layout of the first screen are forced right after it, so what is
+// left until the first paint is painting.
+function markedPhases({ script, marks, firstPaint }) {
+  const at = (name) => {
+    if (marks[`orvalune:${name}`] === undefined) throw new Error(`no mark orvalune:${name}`);
+    return marks[`orvalune:${name}`];
+  };
+  return {
+    scriptFetch: script.received - script.requested,
+    parse: at('evaluate') - script.received,
+    evaluation: at('evaluated') - at('evaluate'),
+    firstRender: at('committed') - at('evaluated'),
+    styleAndLayout: at('laid-out') - at('committed'),
+    paint: firstPaint - at('laid-out'),
+  };
+}
+
 function phases(run) {
   const { value, startedAt } = run;
   if (!value.rendered) throw new Error('first paint came before #root had content');
@@ -57,31 +94,43 @@ function phases(run) {
   return {
     total: navigationStart + value.firstPaint,
     navigationStart,
+    inPage: value.firstPaint,
     document: value.document,
     contentLoaded: value.contentLoaded - value.document,
     firstPaint: value.firstPaint - value.contentLoaded,
+    ...('orvalune:evaluate' in value.marks ? markedPhases(value) : {}),
     programMiB: run.memory.program,
     helpersMiB: run.memory.helpers,
   };
 }
 
 /**
- * `host` is the window with the probe, `floor` the floor program. Returns, for each, the
- * summaries of every phase over `runs` runs, and the scheme path's request rate.
+ * `host` is the window with the probe, `marked` the same with the app's marks, `screen`
+ * the static first screen and `floor` the floor program. Returns, for each, the summaries
+ * of every phase over `runs` runs, and the scheme path's request rate of host and floor.
  */
-export async function measureStartup({ host, floor, runs, hostRequestPath, floorRequestPath }) {
+export async function measureStartup({ programs, runs, hostRequestPath, floorRequestPath }) {
   const display = await startDisplay();
   try {
-    const programs = { host, floor };
-    const series = { host: [], floor: [] };
+    const names = Object.keys(programs);
+    const series = Object.fromEntries(names.map((name) => [name, []]));
+    const screens = new Set();
     // One unmeasured run each creates the data folders and warms the file cache.
-    for (const binary of [host, floor]) await runProbe(binary, TIMING_SCRIPT, display.env);
+    for (const name of names) await runProbe(programs[name], TIMING_SCRIPT, display.env);
     for (let round = 0; round < runs; round += 1) {
-      const order = round % 2 ? ['floor', 'host'] : ['host', 'floor'];
+      const order = names.map((_, index) => names[(index + round) % names.length]);
       for (const name of order) {
-        series[name].push(phases(await runProbe(programs[name], TIMING_SCRIPT, display.env)));
+        const run = await runProbe(programs[name], TIMING_SCRIPT, display.env);
+        if (name === 'host' || name === 'screen') screens.add(run.value.screen);
+        if (name === 'screen' && run.value.script !== null) {
+          throw new Error('the static first screen fetched a script');
+        }
+        series[name].push(phases(run));
       }
       progress(`start-up round ${round + 1}/${runs}`);
+    }
+    if (screens.size !== 1) {
+      throw new Error("the static first screen is not the app's: run scripts/bench again");
     }
     const summary = (list) =>
       Object.fromEntries(
@@ -89,10 +138,10 @@ export async function measureStartup({ host, floor, runs, hostRequestPath, floor
       );
     const rate = async (binary, path) =>
       (await runProbe(binary, requestRateScript(path), display.env)).value;
-    return {
-      host: { ...summary(series.host), requestsPerSecond: await rate(host, hostRequestPath) },
-      floor: { ...summary(series.floor), requestsPerSecond: await rate(floor, floorRequestPath) },
-    };
+    const results = Object.fromEntries(names.map((name) => [name, summary(series[name])]));
+    results.host.requestsPerSecond = await rate(programs.host, hostRequestPath);
+    results.floor.requestsPerSecond = await rate(programs.floor, floorRequestPath);
+    return results;
   } finally {
     await display.stop();
   }
