@@ -4,9 +4,25 @@ export type DueState = 'complete' | 'overdue' | 'soon' | 'normal';
 
 const DAY_MS = 24 * 60 * 60 * 1000;
 
-// Built once: formatting every card's label through a fresh formatter is costly.
-const dayFormat = new Intl.DateTimeFormat('pt-BR', { day: '2-digit' });
-const monthFormat = new Intl.DateTimeFormat('pt-BR', { month: 'short' });
+// The pt-BR month names of the locale data (CLDR), the abbreviations without their dot.
+// Tables rather than Intl.DateTimeFormat: its first use loads the locale data, tens of
+// milliseconds of the window's start-up (make bench), and the labels need nothing else
+// of it. The tests hold both tables to Intl's names.
+export const MONTH_NAMES = [
+  'janeiro',
+  'fevereiro',
+  'março',
+  'abril',
+  'maio',
+  'junho',
+  'julho',
+  'agosto',
+  'setembro',
+  'outubro',
+  'novembro',
+  'dezembro',
+] as const;
+export const SHORT_MONTH_NAMES = MONTH_NAMES.map((name) => name.slice(0, 3));
 
 /**
  * The calendar day a DateKey names, read from its digits (anything after the day is
@@ -33,26 +49,20 @@ export function localDate(year: number, month: number, day: number): Date {
   return date;
 }
 
-function labelInstant(date: DateKey | null | undefined): Date | null {
-  // Intl throws on an invalid date; a label must never take the page down.
-  const parts = dateKeyParts(date);
-  return parts && localDate(parts.year, parts.month, parts.day);
-}
-
-function shortLabel(instant: Date): string {
-  return `${dayFormat.format(instant)} ${monthFormat.format(instant).replace('.', '')}`;
+function shortLabel({ month, day }: DateParts): string {
+  return `${String(day).padStart(2, '0')} ${SHORT_MONTH_NAMES[month]}`;
 }
 
 /** "13 nov"; "" for no date or text that is no date. */
 export function formatShortDate(date?: DateKey | null): string {
-  const instant = labelInstant(date);
-  return instant ? shortLabel(instant) : '';
+  const parts = dateKeyParts(date);
+  return parts ? shortLabel(parts) : '';
 }
 
 /** "20 jan 2027"; "" for no date or text that is no date. */
 export function formatDateWithYear(date?: DateKey | null): string {
-  const instant = labelInstant(date);
-  return instant ? `${shortLabel(instant)} ${instant.getFullYear()}` : '';
+  const parts = dateKeyParts(date);
+  return parts ? `${shortLabel(parts)} ${parts.year}` : '';
 }
 
 /** A deadline lasts to the end of its local day; "soon" is the last 24 hours before it. */

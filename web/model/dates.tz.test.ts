@@ -1,6 +1,13 @@
 import { describe, expect, it } from 'vitest';
 import { DEMO_PROJECTS } from './demo';
-import { dateKeyParts, dueState, formatDateWithYear, formatShortDate } from './dates';
+import {
+  MONTH_NAMES,
+  SHORT_MONTH_NAMES,
+  dateKeyParts,
+  dueState,
+  formatDateWithYear,
+  formatShortDate,
+} from './dates';
 import { makeTask, referenceToday } from './records';
 
 // Minutes west of UTC on 13 November 2026 for each zone these tests run under.
@@ -50,6 +57,17 @@ describe(`dates in ${zone || 'an unnamed zone'}`, () => {
     ['', null],
   ])('reads %j as the calendar day %j', (key, parts) => {
     expect(dateKeyParts(key)).toEqual(parts);
+  });
+
+  it('names the months as the locale data does, the abbreviations without their first dot', () => {
+    const names = (month: 'long' | 'short') => {
+      const format = new Intl.DateTimeFormat('pt-BR', { month });
+      return Array.from({ length: 12 }, (_, index) =>
+        format.format(new Date(2026, index, 15, 12)).replace('.', ''),
+      );
+    };
+    expect(MONTH_NAMES).toEqual(names('long'));
+    expect(SHORT_MONTH_NAMES).toEqual(names('short'));
   });
 
   it('labels no value as empty', () => {

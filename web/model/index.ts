@@ -22,7 +22,7 @@ export {
 } from './records';
 export { DEMO_MILESTONES, DEMO_PROJECTS } from './demo';
 export type { DueState } from './dates';
-export { dueState, formatDateWithYear, formatShortDate, localDate } from './dates';
+export { MONTH_NAMES, dueState, formatDateWithYear, formatShortDate, localDate } from './dates';
 export type { MonthEvent, YearMonth } from './calendar';
 export { deadlineEvent, isInMonth, monthFromReference } from './calendar';
 export type { DatedTask, SprintTotal } from './summaries';

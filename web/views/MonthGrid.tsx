@@ -1,4 +1,4 @@
-import { REFERENCE_TODAY, localDate, type MonthEvent, type YearMonth } from '../model';
+import { MONTH_NAMES, REFERENCE_TODAY, localDate, type MonthEvent, type YearMonth } from '../model';
 import { classNames } from './classNames';
 
 interface MonthGridProps {
@@ -12,12 +12,10 @@ interface MonthGridProps {
 const WEEKDAYS = ['seg', 'ter', 'qua', 'qui', 'sex', 'sáb', 'dom'] as const;
 const NO_EVENTS: readonly MonthEvent[] = [];
 
-const monthName = new Intl.DateTimeFormat('pt-BR', { month: 'long' });
-
 /** "Novembro 2026": the locale's full month name, capitalised, then the year. */
 export function monthTitle({ year, month }: YearMonth): string {
-  const text = `${monthName.format(localDate(year, month, 1))} ${year}`;
-  return text.charAt(0).toUpperCase() + text.slice(1);
+  const name = MONTH_NAMES[month];
+  return `${name.charAt(0).toUpperCase()}${name.slice(1)} ${year}`;
 }
 
 /** Day numbers Monday first, with null for the blank cells that pad whole weeks. */
