@@ -80,6 +80,26 @@ async function board() {
   return results;
 }
 
+// The delivered app's start in Chromium, phase by phase (bench/startup/trace.bench.ts).
+async function startupTrace() {
+  const out = join(work, 'trace.json');
+  await run('npx', ['playwright', 'test', '-c', 'bench/startup/playwright.config.ts'], {
+    ORVALUNE_BENCH_TRACE_OUT: out,
+    ORVALUNE_SERVE: join(build, 'orvalune-serve'),
+  });
+  const runs = JSON.parse(readFileSync(out, 'utf8'));
+  for (const phases of runs) {
+    const busy = Object.entries(phases)
+      .filter(([name]) => name !== 'firstPaint')
+      .reduce((sum, [, time]) => sum + time, 0);
+    phases.waiting = phases.firstPaint - busy;
+  }
+  const names = new Set(runs.flatMap((phases) => Object.keys(phases)));
+  return Object.fromEntries(
+    [...names].map((name) => [name, summarise(runs.map((phases) => phases[name] ?? 0))]),
+  );
+}
+
 // Brotli at quality 11 with the packer's window, as the executable carries each file.
 function brotliBytes(file) {
   const bytes = readFileSync(file);
@@ -155,6 +175,8 @@ try {
     hostRequestPath: '/assets/orvalune-icon.svg',
     floorRequestPath: '/main.js',
   });
+  progress('start-up in Chromium, traced');
+  const traced = await startupTrace();
   progress('board at scale in Chromium');
   const scale = await board();
   const size = sizes();
@@ -210,6 +232,22 @@ try {
     ['  painted (first contentful paint)', 'paint'],
   ]) {
     row(figure, spread(marked[key], 1), '-', '-', '-');
+  }
+  section(
+    "   The same start in Chromium (ms, orvalune-serve): the main thread's time by what it did",
+  );
+  for (const [figure, key] of [
+    ['  entry document to first contentful paint', 'firstPaint'],
+    ['  document and style sheet parsed', 'document'],
+    ['  script compiled', 'compile'],
+    ['  script run: modules, then the first render', 'script'],
+    ['  style recalculated', 'style'],
+    ['  layout', 'layout'],
+    ['  paint', 'paint'],
+    ['  other work of the main thread', 'other'],
+    ['  waiting (network, other threads, the next frame)', 'waiting'],
+  ]) {
+    row(figure, spread(traced[key], 1), '-', '-', '-');
   }
 
   section('2. Serving (ns per request), serveAppRequest vs Brotli decoding alone');
