@@ -1,5 +1,5 @@
-# The identity's text in the forms the generated package files take it. Each function sets
-# <out> in the caller's scope.
+# The identity's text in the forms the generated package and resource files take it. Each
+# function sets <out> in the caller's scope.
 
 # XML character data or a quoted attribute value: the markup characters as entities.
 function(orvalune_xml_text out text)
@@ -7,6 +7,13 @@ function(orvalune_xml_text out text)
   string(REPLACE "<" "&lt;" text "${text}")
   string(REPLACE ">" "&gt;" text "${text}")
   string(REPLACE "\"" "&quot;" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# A resource script's string: a backslash escapes, and a quote is written twice.
+function(orvalune_rc_text out text)
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "\"" "\"\"" text "${text}")
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 

@@ -67,7 +67,8 @@ function(orvalune_shell_text out value)
   string(REPLACE "'" "'\\''" value "${value}")
   set(${out} "'${value}'" PARENT_SCOPE)
 endfunction()
-foreach(field IN ITEMS ORVALUNE_PRODUCT_NAME PROJECT_DESCRIPTION ORVALUNE_IDENTIFIER ORVALUNE_COPYRIGHT)
+foreach(field IN ITEMS ORVALUNE_PRODUCT_NAME ORVALUNE_PUBLISHER PROJECT_DESCRIPTION ORVALUNE_IDENTIFIER
+    ORVALUNE_COPYRIGHT)
   orvalune_xml_text(WXS_${field} "${${field}}")
   orvalune_nsis_text(NSI_${field} "${${field}}")
 endforeach()
@@ -225,6 +226,7 @@ set(ORVALUNE_INSTALLERS_TEST_ENVIRONMENT
   "LICENCE=${ORVALUNE_WINDOWS_LICENCE}"
   "INSTALLED_FILES=${files}"
   "PRODUCT_NAME=${ORVALUNE_PRODUCT_NAME}"
+  "PUBLISHER=${ORVALUNE_PUBLISHER}"
   "IDENTIFIER=${ORVALUNE_IDENTIFIER}"
   "VERSION=${PROJECT_VERSION}"
 )

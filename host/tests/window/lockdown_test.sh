@@ -4,8 +4,9 @@
 # desktop's handler and the page stays; a link or a click to a file, and whatever a script
 # reaches without the user, go nowhere; back, reload, print, find, zoom and the inspector's
 # keys do nothing while the field's editing keys work; permissions are refused without a
-# prompt. The page's own navigations still load. A marker in the page's memory shows that
-# it was never replaced.
+# prompt. The page's own navigations still load; once there is a page to go back to, the
+# mouse's back and forward buttons, the keys and a script's history.back() lead nowhere. A
+# marker in the page's memory shows that it was never replaced.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/handler.sh"
 . "$(dirname "$0")/steps.sh"
@@ -102,5 +103,23 @@ navigated() {
 }
 eventually 30 navigated || fail "the page's own navigation: $answer"
 
+# Back and forward, now that there is a page to go back to: the mouse's side buttons over
+# the page (which still gets their clicks), the keys, and a script.
+step history-marked 'window.lockdownMarker = "kept";
+window.sideClicks = [];
+addEventListener("mouseup", (event) => window.sideClicks.push(event.button));
+return true;' || fail "$answer"
+# shellcheck disable=SC2086 # "x y" are two arguments
+xdotool mousemove --window "$window" ${at[text-field]} click 8
+sleep 0.5
+xdotool click 9
+press alt+Left alt+Right
+step history-by-script 'setTimeout(() => history.back(), 1100); return true;' || fail "$answer"
+sleep 2
+step after-history 'return [window.lockdownMarker ?? "gone", location.href, window.sideClicks.length];' ||
+  fail "$answer"
+[ "$answer" = '["kept","orvalune://localhost/index.html?again",2]' ] ||
+  fail "after the mouse's back and forward buttons, Alt+Left, Alt+Right and history.back(): $answer"
+
 close_as_user "$window"
-pass "web and mail links, a new window's and window.open's address handed out; files, scripts, history, browser keys and permissions refused; the page's own reload and links load"
+pass "web and mail links, a new window's and window.open's address handed out; files, scripts, history, browser keys and permissions refused; the page's own reload and links load; back and forward by mouse, keys and script lead nowhere"

@@ -24,13 +24,18 @@
 //   permission <kind>                                     PermissionRequested (camera, ...)
 //   menu <name>,<name>,-,<name>                           ContextMenuRequested ("-": a line)
 //   drop <address>                                        a file dropped onto the web view
-//   key F5|Ctrl+R|Ctrl+P|Alt+Left                         a browser key pressed
+//   key [Ctrl+][Shift+][Alt+]<key>                        a key pressed in the page: A-Z,
+//                                                         0-9, F1-F12, Left, Right, Home,
+//                                                         BrowserBack, BrowserRefresh
 //   mark / page                                           a marker set in the page's state,
 //                                                         and whether that page still shows
 // The page is the pretend document the runtime shows: a navigation that goes on replaces
-// it, and its marker with it. Keys and drops act as Microsoft documents them: the browser
-// keys reload or go back unless AreBrowserAcceleratorKeysEnabled is off; a dropped file
-// navigates to its file: address, not started by the user.
+// it, and its marker with it. Keys and drops act as Microsoft documents them: a key with
+// Ctrl or Alt held, or one that types no character, is first raised as the controller's
+// AcceleratorKeyPressed, and a key marked handled there goes no further; the browser keys
+// then reload, go back, print or find unless AreBrowserAcceleratorKeysEnabled is off, and
+// every other key reaches the page; a dropped file navigates to its file: address, not
+// started by the user.
 //
 // It holds the layer to WebView2's rules that a test can see:
 //   - every object it hands out counts the references the layer takes, and every handler
@@ -56,9 +61,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -139,12 +146,14 @@ enum Kind {
   PermissionArgs_,
   MenuArgs_,
   MenuItems_,
-  MenuItem_
+  MenuItem_,
+  KeyArgs_
 };
 constexpr const char* kKinds[] = {
-    "environment",     "controller",      "webview",   "settings",    "event-args",
-    "request",         "deferral",        "response",  "failed-args", "navigation-args",
-    "new-window-args", "permission-args", "menu-args", "menu-items",  "menu-item"};
+    "environment", "controller",      "webview",         "settings",
+    "event-args",  "request",         "deferral",        "response",
+    "failed-args", "navigation-args", "new-window-args", "permission-args",
+    "menu-args",   "menu-items",      "menu-item",       "key-args"};
 
 // Every object begins with its table, the interfaces it answers for, its kind and the
 // references the layer holds on it (the stand-in's own pointers are not counted).
@@ -286,6 +295,12 @@ struct MenuArgs : Fake<ICoreWebView2ContextMenuRequestedEventArgs> {
   BOOL handled = FALSE;
 };
 
+struct KeyArgs : Fake<ICoreWebView2AcceleratorKeyPressedEventArgs> {
+  COREWEBVIEW2_KEY_EVENT_KIND kind{};
+  UINT key = 0;
+  BOOL handled = FALSE;
+};
+
 struct WebView : Fake<ICoreWebView2> {
   Settings* settings;
   std::wstring firstAddress;
@@ -379,6 +394,7 @@ ORVALUNE_FAKE_EVENT_OF(ICoreWebView2_11, FrameNavigationStarting,
                        ICoreWebView2NavigationStartingEventHandler)
 ORVALUNE_FAKE_EVENT(ICoreWebView2_11, PermissionRequested)
 ORVALUNE_FAKE_EVENT(ICoreWebView2_11, ContextMenuRequested)
+ORVALUNE_FAKE_EVENT(ICoreWebView2Controller2, AcceleratorKeyPressed)
 
 const char* insideHandler = nullptr;  // the handler being called, if any
 
@@ -574,6 +590,20 @@ HRESULT STDMETHODCALLTYPE removeMenuItem(ICoreWebView2ContextMenuItemCollection*
 }
 HRESULT STDMETHODCALLTYPE menuItemName(ICoreWebView2ContextMenuItem* self, LPWSTR* name) {
   return handText(reinterpret_cast<MenuItem*>(self)->name, name);
+}
+HRESULT STDMETHODCALLTYPE keyKind(ICoreWebView2AcceleratorKeyPressedEventArgs* self,
+                                  COREWEBVIEW2_KEY_EVENT_KIND* kind) {
+  *kind = reinterpret_cast<KeyArgs*>(self)->kind;
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE keyCode(ICoreWebView2AcceleratorKeyPressedEventArgs* self, UINT* key) {
+  *key = reinterpret_cast<KeyArgs*>(self)->key;
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE handleKey(ICoreWebView2AcceleratorKeyPressedEventArgs* self,
+                                    BOOL handled) {
+  reinterpret_cast<KeyArgs*>(self)->handled = handled;
+  return S_OK;
 }
 HRESULT STDMETHODCALLTYPE menuItemKind(ICoreWebView2ContextMenuItem* self,
                                        COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND* kind) {
@@ -847,19 +877,110 @@ std::string raiseMenu(WebView& webView, const std::string& entries) {
   return shown;
 }
 
-// The browser keys, while AreBrowserAcceleratorKeysEnabled is on, as Microsoft lists them.
-std::string pressKey(WebView& webView, const std::string& key) {
+struct KeyPress {
+  UINT key = 0;
+  bool control = false, shift = false, alt = false;
+};
+
+// "Ctrl+Shift+R" and the like; a key of 0 for a name the stand-in does not know.
+KeyPress parseKey(const std::string& name) {
+  KeyPress press;
+  std::string rest = name;
+  for (std::size_t plus; (plus = rest.find('+')) != std::string::npos && plus + 1 < rest.size();
+       rest.erase(0, plus + 1)) {
+    const std::string modifier = rest.substr(0, plus);
+    if (modifier == "Ctrl") press.control = true;
+    if (modifier == "Shift") press.shift = true;
+    if (modifier == "Alt") press.alt = true;
+  }
+  constexpr std::pair<const char*, UINT> kNamed[] = {{"Left", VK_LEFT},
+                                                     {"Right", VK_RIGHT},
+                                                     {"Home", VK_HOME},
+                                                     {"BrowserBack", VK_BROWSER_BACK},
+                                                     {"BrowserRefresh", VK_BROWSER_REFRESH}};
+  for (const auto& [named, key] : kNamed) {
+    if (rest == named) press.key = key;
+  }
+  if (rest.size() == 1 && std::isalnum(static_cast<unsigned char>(rest[0])) != 0) {
+    press.key = static_cast<UINT>(std::toupper(static_cast<unsigned char>(rest[0])));
+  } else if (rest.size() >= 2 && rest[0] == 'F' &&
+             std::isdigit(static_cast<unsigned char>(rest[1]))) {
+    const int number = std::atoi(rest.c_str() + 1);
+    if (number >= 1 && number <= 12) press.key = VK_F1 + static_cast<UINT>(number) - 1;
+  }
+  return press;
+}
+
+// What the runtime raises as an accelerator key: one with Ctrl or Alt held, or one that
+// types no character. The thread's keyboard state shows the modifiers meanwhile, as it
+// does while the runtime raises the event.
+bool raiseAcceleratorKey(const KeyPress& press) {
+  const bool typesCharacter =
+      (press.key >= 'A' && press.key <= 'Z') || (press.key >= '0' && press.key <= '9');
+  if (!press.control && !press.alt && typesCharacter) return false;
+  auto* handler =
+      handlerOf<ICoreWebView2AcceleratorKeyPressedEventHandler>("AcceleratorKeyPressed");
+  if (handler == nullptr) return false;
+  static ICoreWebView2AcceleratorKeyPressedEventArgsVtbl table = [] {
+    auto stubs = stubbed<KeyArgs_, ICoreWebView2AcceleratorKeyPressedEventArgsVtbl>();
+    stubs.get_KeyEventKind = keyKind;
+    stubs.get_VirtualKey = keyCode;
+    stubs.put_Handled = handleKey;
+    return stubs;
+  }();
+  auto* args = remember(new KeyArgs());
+  args->base = {&table, {&IID_ICoreWebView2AcceleratorKeyPressedEventArgs}, KeyArgs_};
+  args->kind = press.alt ? COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN
+                         : COREWEBVIEW2_KEY_EVENT_KIND_KEY_DOWN;
+  args->key = press.key;
+  BYTE before[256] = {};
+  GetKeyboardState(before);
+  BYTE held[256];
+  std::copy(std::begin(before), std::end(before), held);
+  const auto hold = [&](bool down, std::initializer_list<int> keys) {
+    for (const int key : keys) held[key] = down ? 0x80 : 0;
+  };
+  hold(press.control, {VK_CONTROL, VK_LCONTROL});
+  hold(press.shift, {VK_SHIFT, VK_LSHIFT});
+  hold(press.alt, {VK_MENU, VK_LMENU});
+  SetKeyboardState(held);
+  callHandler("AcceleratorKeyPressed", [&] {
+    handler->lpVtbl->Invoke(
+        handler, reinterpret_cast<ICoreWebView2Controller*>(theEnvironment->controller->as()),
+        args->as());
+  });
+  SetKeyboardState(before);
+  return args->handled != FALSE;
+}
+
+// A key pressed in the page: what the layer did not mark handled reaches the browser,
+// whose keys (while AreBrowserAcceleratorKeysEnabled is on, as Microsoft lists them) act
+// on the page; every other key reaches the page.
+std::string pressKey(WebView& webView, const std::string& name) {
+  const KeyPress press = parseKey(name);
+  if (press.key == 0) return "failure: a key the stand-in does not know";
+  if (raiseAcceleratorKey(press)) return "nothing";
+  const UINT key = press.key;
+  const bool reload = key == VK_F5 || key == VK_BROWSER_REFRESH || (press.control && key == 'R');
+  const bool back = key == VK_BROWSER_BACK || (press.alt && key == VK_LEFT);
+  const bool forward = press.alt && key == VK_RIGHT;
+  const char* other = press.control && key == 'P'                     ? "the print dialog opens"
+                      : (press.control && key == 'F') || key == VK_F3 ? "the find bar opens"
+                      : press.control && key == 'S'                   ? "the save dialog opens"
+                      : press.control && key == 'U'                   ? "the page's source opens"
+                                                                      : nullptr;
+  if (!reload && !back && !forward && other == nullptr) return "reaches the page";
   if (settingAreBrowserAcceleratorKeysEnabled == FALSE) return "nothing";
-  if (key == "F5" || key == "Ctrl+R") {
+  if (reload) {
     return "reload " + wentOn(raiseNavigation(webView, "NavigationStarting", webView.address, TRUE,
                                               COREWEBVIEW2_NAVIGATION_KIND_RELOAD));
   }
-  if (key == "Alt+Left") {
-    return "back " + wentOn(raiseNavigation(webView, "NavigationStarting", webView.address, TRUE,
-                                            COREWEBVIEW2_NAVIGATION_KIND_BACK_OR_FORWARD));
+  if (back || forward) {
+    return std::string(back ? "back " : "forward ") +
+           wentOn(raiseNavigation(webView, "NavigationStarting", webView.address, TRUE,
+                                  COREWEBVIEW2_NAVIGATION_KIND_BACK_OR_FORWARD));
   }
-  if (key == "Ctrl+P") return "the print dialog opens";
-  return "failure: a key the stand-in does not know";
+  return other;
 }
 
 std::string raiseCase(WebView& webView, const std::string& line) {
@@ -986,6 +1107,7 @@ Environment* newEnvironment() {
     table.NotifyParentWindowPositionChanged = parentMoved;
     table.Close = closeController;
     table.put_DefaultBackgroundColor = putBackground;
+    ORVALUNE_FAKE_EVENT_SLOTS(table, AcceleratorKeyPressed);
     return table;
   }();
   static ICoreWebView2_11Vtbl webViewTable = [] {

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # The MSI and the NSIS installer, each installed silently under wine into a wine prefix of
 # the test's own: the files, the Start-menu shortcut and the entry in the installed
-# programs are there with the product's name, version and icon; an older version is
+# programs are there with the product's name, publisher, version and icon; an older version is
 # replaced by this one (and, for the MSI, cannot replace it back); and uninstalling leaves
 # the prefix's files and registry as they were before.
 #
 # Environment, from the build's configuration: MSI, SETUP, WXS and NSI (their sources, to
 # make older versions of them), WIXL, MAKENSIS, STAGE (the installed files under their
 # installed names), ICON, INSTALLED_FILES (the installed names, comma-separated),
-# PRODUCT_NAME, IDENTIFIER, VERSION; PREFIX, the folder of the test's own prefix;
+# PRODUCT_NAME, PUBLISHER, IDENTIFIER, VERSION; PREFIX, the folder of the test's own prefix;
 # WINE_TEMPLATE, the build's prefix, copied there rather than made anew when it is ready;
 # SIGNED_BY, for signed installers, the certificate the installed uninstaller is signed with.
 set -euo pipefail
@@ -169,6 +169,8 @@ check_shortcut MSI
 entry=$(msi_entry "$code")
 [ -n "$entry" ] || fail "MSI: no uninstall entry for $code"
 [ "$(entry_value DisplayName "$entry")" = "$PRODUCT_NAME" ] || fail "MSI: entry's name: $(entry_value DisplayName "$entry")"
+[ "$(msi_property "$MSI" Manufacturer)" = "$PUBLISHER" ] || fail "MSI: the manufacturer is $(msi_property "$MSI" Manufacturer)"
+[ "$(entry_value Publisher "$entry")" = "$PUBLISHER" ] || fail "MSI: entry's publisher: $(entry_value Publisher "$entry")"
 [ "$(entry_value DisplayVersion "$entry")" = "$VERSION" ] || fail "MSI: entry's version: $(entry_value DisplayVersion "$entry")"
 [ -z "$(msi_entry "$older_code")" ] || fail "MSI: the older version's entry is still there beside the new one"
 # The icon of the installed programs: Windows Installer keeps the package's copy of it.
@@ -222,6 +224,7 @@ while read -r name value; do
 done <<EOF
 DisplayName $PRODUCT_NAME
 DisplayVersion $VERSION
+Publisher $PUBLISHER
 EOF
 windows_dir="C:\\users\\$(id -un)\\AppData\\Local\\Programs\\$PRODUCT_NAME"
 [ "$(entry_value DisplayIcon "$entry")" = "$windows_dir\\$executable,0" ] ||

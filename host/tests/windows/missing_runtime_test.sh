@@ -24,7 +24,7 @@ check_missing_runtime() {
   started+=("$host_pid")
   "$WINE_RUN" "$WINEPREFIX" "$DISMISS_DIALOG" 60 </dev/null >"$work/$2-dialog.out" 2>"$work/dialog.err" ||
     fail "$2: no dialog appeared"
-  eventually 30 host_ended || fail "$2: orvalune.exe still runs after the dialog was dismissed"
+  eventually 30 host_ended || fail "$2: $(basename "$1") still runs after the dialog was dismissed"
   local status=0 dialog title text line
   wait "$host_pid" || status=$?
 

@@ -13,7 +13,7 @@ tr -d '\r' <"$work/resources.out" >"$work/resources.txt"
 # name | expected
 checks=(
   "translation|000004b0"
-  "CompanyName|$EXECUTABLE"
+  "CompanyName|$PUBLISHER"
   "FileDescription|$PRODUCT_NAME"
   "FileVersion|$VERSION"
   "ProductName|$PRODUCT_NAME"
@@ -37,4 +37,4 @@ for ask in "${asks[@]}"; do
   grep -qF "$pattern" <<<"$manifest" || fail "the manifest does not ask for $what"
 done
 
-pass "version block $VERSION ($EXECUTABLE, $PRODUCT_NAME), icon group 32512 with six 32-bit images, manifest for common controls 6, per-monitor v2 DPI and UTF-8"
+pass "version block $VERSION ($PUBLISHER, $PRODUCT_NAME), icon group 32512 with six 32-bit images, manifest for common controls 6, per-monitor v2 DPI and UTF-8"

@@ -26,8 +26,10 @@ target_link_libraries(dismiss-dialog PRIVATE orvalune_host orvalune_warnings)
 set_target_properties(web-resource-tests web-resource-answers dismiss-dialog PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY "${ORVALUNE_HOST_BINARY_DIR}")
 
+# The names the program shows come from the identity, as the executable's do.
 set(wine_environment
-  "WINE_RUN=${windows_tests}/wine-run" "WINEPREFIX=${CMAKE_BINARY_DIR}/wine")
+  "WINE_RUN=${windows_tests}/wine-run" "WINEPREFIX=${CMAKE_BINARY_DIR}/wine"
+  "PRODUCT_NAME=${ORVALUNE_PRODUCT_NAME}" "WINDOW_TITLE=${ORVALUNE_WINDOW_TITLE}")
 
 # One run of every case: under wine each process costs most of a second to start.
 add_test(NAME webview2.request_path COMMAND web-resource-tests --gtest_brief=1)

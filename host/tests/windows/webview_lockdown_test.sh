@@ -9,7 +9,8 @@
 # task completed (a marker in the pretend page), a right-click, F5, Ctrl+R, Alt+Left,
 # Ctrl+P and a dropped file leave that page showing. The settings of a program's window
 # are recorded, and a runtime too old for ICoreWebView2Settings3 and ICoreWebView2_11
-# still starts, with what it allows.
+# still starts, with what it allows: there the browser's keys are caught as they arrive,
+# and editing keys still reach the page.
 #
 # Environment: ORVALUNE, FAKE_LOADER, WEBVIEW_DRIVER, URL_HANDLER, WINDOW_PROBE, IDENTIFIER,
 # WINE_RUN and WINEPREFIX.
@@ -109,6 +110,7 @@ for event in NavigationStarting FrameNavigationStarting NewWindowRequested Permi
   ContextMenuRequested; do
   expect "handler $event"
 done
+! said 'handler AcceleratorKeyPressed' || fail "the keys are caught although the runtime's setting turns them off"
 
 raise_cases "navigation script new $origin/index.html#quadro => went on
 navigation script reload $origin/index.html => went on
@@ -155,6 +157,7 @@ key F5 => nothing
 key Ctrl+R => nothing
 key Alt+Left => nothing
 key Ctrl+P => nothing
+key Ctrl+C => reaches the page
 drop file:///C:/Users/ana/Documentos/plano.txt => cancelled
 page => the marked page shows"
 close_app
@@ -163,7 +166,8 @@ echo "--- the stand-in runtime's answers"
 grep '^answer ' "$calls"
 
 # A runtime from before the newer interfaces: the window starts with the settings it has,
-# and with no way to trim the menu, shows none.
+# with no way to trim the menu shows none, and with no switch for the browser's keys
+# catches them as they arrive.
 start_app old
 for setting in 'IsScriptEnabled 1' 'AreHostObjectsAllowed 0' 'IsWebMessageEnabled 0' \
   'AreDevToolsEnabled 0' 'IsZoomControlEnabled 0' 'IsStatusBarEnabled 0' \
@@ -172,13 +176,40 @@ for setting in 'IsScriptEnabled 1' 'AreHostObjectsAllowed 0' 'IsWebMessageEnable
 done
 (($(grep -c '^setting ' "$calls") == 7)) || fail "old runtime, other settings: $(grep '^setting ' "$calls" | tr '\n' ';')"
 ! said 'handler ContextMenuRequested' || fail "a ContextMenuRequested handler on a runtime without it"
+expect 'handler AcceleratorKeyPressed'
 raise_cases "navigation script new $origin/index.html#quadro => went on
 mark => marked
 navigation script new https://example.com/tracker => cancelled
 drop file:///C:/Users/ana/Documentos/plano.txt => cancelled
 menu back,forward,reload,-,cut,copy => no menu
 permission camera => denied
+key F5 => nothing
+key Ctrl+R => nothing
+key Ctrl+Shift+R => nothing
+key Ctrl+F5 => nothing
+key BrowserRefresh => nothing
+key Alt+Left => nothing
+key Alt+Right => nothing
+key BrowserBack => nothing
+key Ctrl+P => nothing
+key Ctrl+F => nothing
+key F3 => nothing
+key Ctrl+S => nothing
+key Ctrl+U => nothing
+key F12 => nothing
+key Ctrl+Shift+I => nothing
+key Ctrl+C => reaches the page
+key Ctrl+V => reaches the page
+key Ctrl+X => reaches the page
+key Ctrl+Z => reaches the page
+key Ctrl+Shift+Z => reaches the page
+key Ctrl+Y => reaches the page
+key Ctrl+A => reaches the page
+key Ctrl+Left => reaches the page
+key Left => reaches the page
+key Home => reaches the page
+key F2 => reaches the page
 page => the marked page shows"
 close_app
 ended_clean
-pass "navigations, new windows, permissions and menus answered by the policy, the user's addresses handed to the system, the page kept through keys, menu and a dropped file; an old runtime starts"
+pass "navigations, new windows, permissions and menus answered by the policy, the user's addresses handed to the system, the page kept through keys, menu and a dropped file; an old runtime starts and its browser keys are caught"

@@ -10,7 +10,7 @@
 # every reference on the runtime's objects returned and every handler removed.
 #
 # Environment: ORVALUNE, FAKE_LOADER, WEBVIEW_DRIVER, WINDOW_PROBE, IDENTIFIER (the window
-# class), WINE_RUN and WINEPREFIX.
+# class), PRODUCT_NAME, WINDOW_TITLE, WINE_RUN and WINEPREFIX.
 # shellcheck source=../window/lib.sh
 . "$(dirname "$0")/../window/lib.sh"
 
@@ -54,7 +54,7 @@ eventually 60 answered || fail "the first request was never answered"
 environment=$(grep '^environment ' "$calls")
 [[ $environment == "environment browser folder (null), data folder "*"\\AppData\\Local\\$IDENTIFIER, options (null)" ]] ||
   fail "the environment is not created in %LOCALAPPDATA%\\$IDENTIFIER without options: $environment"
-expect 'controller in the window "Orvalune"'
+expect "controller in the window \"$WINDOW_TITLE\""
 expect 'background 255 20 19 15'
 for setting in 'IsScriptEnabled 1' 'AreHostObjectsAllowed 0' 'IsWebMessageEnabled 0' \
   'AreDevToolsEnabled 0' 'IsZoomControlEnabled 0'; do
@@ -106,7 +106,7 @@ status=0
 wait "$host_pid" || status=$?
 mapfile -t errors < <(tr -d '\r' <"$work/host.err")
 ((status == 101)) || fail "browser process failed: status $status, expected 101"
-if ((${#errors[@]} != 1)) || [ "${errors[0]}" != "error while running Orvalune: the web view's browser process ended" ]; then
+if ((${#errors[@]} != 1)) || [ "${errors[0]}" != "error while running $PRODUCT_NAME: the web view's browser process ended" ]; then
   fail "browser process failed: stderr is not the one expected line: $(cat "$work/host.err")"
 fi
 

@@ -172,6 +172,43 @@ HRESULT keepEditingEntries(ICoreWebView2ContextMenuRequestedEventArgs* args) {
   return keptBefore ? S_OK : args->put_Handled(TRUE);
 }
 
+// The browser's own keys, which a runtime from before ICoreWebView2Settings3 cannot be
+// told to leave alone: reload, back and forward, print, find, save, view source and dev
+// tools, and the keyboard's browser keys. Zoom is off through its own setting. Copy, paste,
+// undo, select all and movement are never among them.
+bool isBrowserKey(UINT key, bool control, bool shift, bool alt) {
+  if (key >= VK_BROWSER_BACK && key <= VK_BROWSER_HOME) return true;
+  if (key == VK_F3 || key == VK_F5 || key == VK_F12) return true;
+  if (alt && (key == VK_LEFT || key == VK_RIGHT)) return true;
+  if (!control) return false;
+  switch (key) {
+    case 'R':  // reload
+    case 'P':  // print
+    case 'F':  // find
+    case 'G':  // find again
+    case 'S':  // save as
+    case 'U':  // view source
+      return true;
+    case 'I':  // dev tools, and their console and element picker
+    case 'J':
+    case 'C':
+      return shift;
+    default:
+      return false;
+  }
+}
+
+// Marks a browser key handled, so neither the runtime nor the page acts on it. The
+// modifiers are read as the key arrives, from the window thread's keyboard state.
+HRESULT swallowBrowserKey(ICoreWebView2AcceleratorKeyPressedEventArgs* args) {
+  UINT key = 0;
+  if (FAILED(args->get_VirtualKey(&key))) return S_OK;
+  const auto held = [](int modifier) { return (GetKeyState(modifier) & 0x8000) != 0; };
+  return isBrowserKey(key, held(VK_CONTROL), held(VK_SHIFT), held(VK_MENU))
+             ? args->put_Handled(TRUE)
+             : S_OK;
+}
+
 }  // namespace
 
 HRESULT lockDownSettings(ICoreWebView2* webView, BOOL scriptEnabled) {
@@ -206,8 +243,8 @@ HRESULT lockDownSettings(ICoreWebView2* webView, BOOL scriptEnabled) {
   return result;
 }
 
-HRESULT lockDown(ICoreWebView2* webView, std::string pageOrigin,
-                 EventRegistrations& registrations) {
+HRESULT lockDown(ICoreWebView2Controller* controller, ICoreWebView2* webView,
+                 std::string pageOrigin, EventRegistrations& registrations) {
   const auto origin = std::make_shared<const std::string>(std::move(pageOrigin));
   const auto onNavigation = [origin](ICoreWebView2*,
                                      ICoreWebView2NavigationStartingEventArgs* args) {
@@ -248,6 +285,23 @@ HRESULT lockDown(ICoreWebView2* webView, std::string pageOrigin,
                               .Get());
   }
   if (FAILED(result) || kDevelopment) return result;
+  ComPtr<ICoreWebView2Settings> engine;
+  result = webView->get_Settings(&engine);
+  if (FAILED(result)) return result;
+  // Without the switch for the browser's keys (runtimes before 1.0.864), F5 and Alt+Left
+  // would still reload or go back: they are caught as they reach the web view instead.
+  if (!newer<ICoreWebView2Settings3>(engine.Get(), IID_ICoreWebView2Settings3)) {
+    result = registrations.add(
+        controller, &ICoreWebView2Controller::add_AcceleratorKeyPressed,
+        &ICoreWebView2Controller::remove_AcceleratorKeyPressed,
+        makeHandler<ICoreWebView2AcceleratorKeyPressedEventHandler>(
+            IID_ICoreWebView2AcceleratorKeyPressedEventHandler,
+            [](ICoreWebView2Controller*, ICoreWebView2AcceleratorKeyPressedEventArgs* args) {
+              return swallowBrowserKey(args);
+            })
+            .Get());
+    if (FAILED(result)) return result;
+  }
   if (const auto withMenus = newer<ICoreWebView2_11>(webView, IID_ICoreWebView2_11)) {
     return registrations.add(
         withMenus.Get(), &ICoreWebView2_11::add_ContextMenuRequested,
@@ -261,9 +315,7 @@ HRESULT lockDown(ICoreWebView2* webView, std::string pageOrigin,
   }
   // A runtime too old to let the menu be trimmed: no menu rather than one with Reload,
   // which would throw the board away. Editing keeps its keys.
-  ComPtr<ICoreWebView2Settings> engine;
-  result = webView->get_Settings(&engine);
-  return SUCCEEDED(result) ? engine->put_AreDefaultContextMenusEnabled(FALSE) : result;
+  return engine->put_AreDefaultContextMenusEnabled(FALSE);
 }
 
 }  // namespace orvalune::platform

@@ -173,8 +173,8 @@ HRESULT controllerReady(WebViewSession& session, const WeakSession& weak,
     result = lockDownSettings(session.webView.Get(), session.settings.scriptEnabled);
   }
   if (SUCCEEDED(result)) {
-    result =
-        lockDown(session.webView.Get(), std::string(session.context.origin), session.registrations);
+    result = lockDown(controller, session.webView.Get(), std::string(session.context.origin),
+                      session.registrations);
   }
   if (SUCCEEDED(result)) result = serveAppOrigin(session, weak);
   if (SUCCEEDED(result)) result = watchProcesses(session, weak);
