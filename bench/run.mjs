@@ -224,8 +224,7 @@ try {
   section('   The app built with marks (ms): its start after the entry document, phase by phase');
   row('  to first render, with the marks', spread(marked.total), spread(screen.total), '-', '-');
   for (const [figure, key] of [
-    ['  script fetched', 'scriptFetch'],
-    ['  script parsed and compiled', 'parse'],
+    ['  script fetched, parsed and compiled', 'scriptLoad'],
     ['  modules evaluated', 'evaluation'],
     ["  React's first render, to its commit", 'firstRender'],
     ['  style and layout of the first screen', 'styleAndLayout'],

@@ -24,9 +24,6 @@ const TIMING_SCRIPT = `
     }).observe({ type: 'paint', buffered: true });
   });
   const navigation = performance.getEntriesByType('navigation')[0];
-  const script = performance
-    .getEntriesByType('resource')
-    .find((entry) => entry.initiatorType === 'script' || entry.name.endsWith('.js'));
   const marks = Object.fromEntries(
     performance.getEntriesByType('mark').map((mark) => [mark.name, mark.startTime]),
   );
@@ -39,7 +36,6 @@ const TIMING_SCRIPT = `
     origin: performance.timeOrigin,
     document: navigation.responseEnd,
     contentLoaded: navigation.domContentLoadedEventStart,
-    script: script ? { requested: script.startTime, received: script.responseEnd } : null,
     marks,
     firstPaint,
     rendered: document.getElementById('root').childNodes.length > 0,
@@ -67,19 +63,18 @@ function requestRateScript(path) {
   `;
 }
 
-// The app's phases from its script's resource timing and the marks of
-// bench/startup/marks.ts, each from the end of the one before: parse and compile (with any
-// wait for the document's parsing) end where evaluation starts; the first render ends at
-// its commit; style and layout of the first screen are forced right after it, so what is
-// left until the first paint is painting.
-function markedPhases({ script, marks, firstPaint }) {
+// The app's phases from the marks of bench/startup/marks.ts, each from the end of the one
+// before: from the entry document's arrival, the script is fetched, parsed and compiled
+// until its evaluation starts (the web view gives no resource timing for its own scheme);
+// the first render ends at its commit; style and layout of the first screen are forced
+// right after it, so what is left until the first paint is painting.
+function markedPhases({ document, marks, firstPaint }) {
   const at = (name) => {
     if (marks[`orvalune:${name}`] === undefined) throw new Error(`no mark orvalune:${name}`);
     return marks[`orvalune:${name}`];
   };
   return {
-    scriptFetch: script.received - script.requested,
-    parse: at('evaluate') - script.received,
+    scriptLoad: at('evaluate') - document,
     evaluation: at('evaluated') - at('evaluate'),
     firstRender: at('committed') - at('evaluated'),
     styleAndLayout: at('laid-out') - at('committed'),
@@ -122,9 +117,6 @@ export async function measureStartup({ programs, runs, hostRequestPath, floorReq
       for (const name of order) {
         const run = await runProbe(programs[name], TIMING_SCRIPT, display.env);
         if (name === 'host' || name === 'screen') screens.add(run.value.screen);
-        if (name === 'screen' && run.value.script !== null) {
-          throw new Error('the static first screen fetched a script');
-        }
         series[name].push(phases(run));
       }
       progress(`start-up round ${round + 1}/${runs}`);
