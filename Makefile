@@ -1,7 +1,7 @@
 # Thin entry point: every target bootstraps what is missing, then calls npm or CMake.
 SHELL := /bin/bash
 BUILD := build
-WEB_SOURCES := $(shell find web -type f -not -name '*.test.*') package-lock.json vite.config.ts tsconfig.json
+WEB_SOURCES := $(shell find web scripts/vite -type f -not -name '*.test.*' -not -path '*/fixtures/*') package-lock.json vite.config.ts tsconfig.json
 
 # Configures build folder $(1) with preset $(2) when it has no build files: a configure that
 # failed half-way leaves CMakeCache.txt behind without them, so the cache alone proves nothing.
