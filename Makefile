@@ -10,7 +10,7 @@ configure = @[ -f $(1)/build.ninja ] || { [ ! -f $(1)/CMakeCache.txt ] || \
 	cmake --preset $(2); }
 
 .PHONY: run build test test-sanitize fuzz bench bootstrap web host clean lint dev test-dev package \
-	windows test-windows windows-package
+	windows test-windows windows-package remove-demo
 
 run: build
 	@scripts/run-window
@@ -142,6 +142,11 @@ package: build
 
 bench: build
 	@scripts/bench
+
+# Removes the demonstration board and leaves the starter page in its place (README, Make it
+# yours); refuses, touching nothing, where it would lose uncommitted work.
+remove-demo:
+	@scripts/remove-demo
 
 clean:
 	rm -rf $(BUILD) build-dev $(SANITIZED:%=build-%) $(WINDOWS) dist test-results playwright-report
