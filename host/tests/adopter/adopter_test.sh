@@ -56,7 +56,8 @@ for change in "web/views/TaskCard.tsx|// mine" "web/model/mine.ts|mine"; do
     fail "remove-demo's refusal is not one line naming $file: $(cat "$work/refused.out")"
   fi
   if [ ! -d web/model ] || [ ! -d e2e ]; then fail "remove-demo removed files while refusing"; fi
-  git_in_copy checkout -q -- . && git_in_copy clean -qfd -- web
+  # Only the board's folders: the rename above is the adopter's own uncommitted work.
+  git_in_copy checkout -q -- web && git_in_copy clean -qfd -- web
 done
 scripts/remove-demo >"$work/remove.out" 2>&1 || fail "remove-demo failed: $(cat "$work/remove.out")"
 for gone in web/model web/state web/views web/styles bench/board host/tests/board-window \
