@@ -61,7 +61,7 @@ for change in "web/views/TaskCard.tsx|// mine" "web/model/mine.ts|mine"; do
 done
 scripts/remove-demo >"$work/remove.out" 2>&1 || fail "remove-demo failed: $(cat "$work/remove.out")"
 for gone in web/model web/state web/views web/styles bench/board host/tests/board-window \
-  host/bench/budget_test.cpp scripts/screenshots scripts/starter-page; do
+  host/tests/adopter host/bench/budget_test.cpp scripts/screenshots scripts/starter-page; do
   [ ! -e "$gone" ] || fail "remove-demo left $gone"
 done
 ! scripts/remove-demo >"$work/again.out" 2>&1 || fail "remove-demo ran a second time"
