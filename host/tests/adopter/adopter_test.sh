@@ -8,7 +8,7 @@
 # Left out as proving nothing new over the project's own run: clang-tidy (the C++ is the
 # same), the sanitizer and fuzz builds (the serving core is the same), the Windows suites
 # (they take the identity from the same CMake values, and cost a cross-build), and the
-# copy's window tests, which identity.rename runs under its renamed identity.
+# copy's window and package tests, which identity.rename runs on its own renamed copy.
 #
 # Environment: SOURCE_DIR (the project, with its node_modules installed) and SCRATCH_DIR
 # (a folder of the build, where the copy is made and removed again).
@@ -82,8 +82,8 @@ built_after=$(seconds_since "$started_at")
 run lint env BUILD=build scripts/lint clang-format shellcheck prettier eslint tsc
 run vitest npx vitest run
 run playwright npx playwright test
-run ctest ctest --test-dir build --output-on-failure --parallel 2 -LE '^(window|adopter)$'
-grep -q '^identity.rename' <(ctest --test-dir build -N -LE '^(window|adopter)$' | sed 's/.*: //') ||
+run ctest ctest --test-dir build --output-on-failure --parallel 2 -LE '^(window|package|adopter)$'
+grep -q '^identity.rename' <(ctest --test-dir build -N -LE '^(window|package|adopter)$' | sed 's/.*: //') ||
   fail "the renamed starter's CTest run has no identity.rename"
 
 summary() { grep -m1 -E "$2" "$work/$1.out" | sed 's/\x1b\[[0-9;]*m//g; s/^ *//'; }
