@@ -86,7 +86,7 @@ run ctest ctest --test-dir build --output-on-failure --parallel 2 -LE '^(window|
 grep -q '^identity.rename' <(ctest --test-dir build -N -LE '^(window|package|adopter)$' | sed 's/.*: //') ||
   fail "the renamed starter's CTest run has no identity.rename"
 
-summary() { grep -m1 -E "$2" "$work/$1.out" | sed 's/\x1b\[[0-9;]*m//g; s/^ *//'; }
+summary() { sed 's/\x1b\[[0-9;]*m//g' "$work/$1.out" | grep -m1 -E "$2" | sed 's/^ *//'; }
 pass "renamed and removed; make build in ${built_after} s; $(summary lint '^lint: passed');" \
   "vitest $(summary vitest '^ *Tests '); playwright $(summary playwright '^ *[0-9]+ passed');" \
   "ctest $(summary ctest 'tests passed')"
