@@ -1,7 +1,7 @@
 # Thin entry point: every target bootstraps what is missing, then calls npm or CMake.
 SHELL := /bin/bash
 BUILD := build
-WEB_SOURCES := $(shell find web -type f -not -name '*.test.*') package-lock.json vite.config.ts tsconfig.json
+WEB_SOURCES := $(shell find web scripts/vite -type f -not -name '*.test.*' -not -path '*/fixtures/*') package-lock.json vite.config.ts tsconfig.json
 
 # Configures build folder $(1) with preset $(2) when it has no build files: a configure that
 # failed half-way leaves CMakeCache.txt behind without them, so the cache alone proves nothing.
@@ -10,7 +10,7 @@ configure = @[ -f $(1)/build.ninja ] || { [ ! -f $(1)/CMakeCache.txt ] || \
 	cmake --preset $(2); }
 
 .PHONY: run build test test-sanitize fuzz bench bootstrap web host clean lint dev test-dev package \
-	windows test-windows windows-package
+	windows test-windows windows-package remove-demo
 
 run: build
 	@scripts/run-window
@@ -142,6 +142,11 @@ package: build
 
 bench: build
 	@scripts/bench
+
+# Removes the demonstration board and leaves the starter page in its place (README, Make it
+# yours); refuses, touching nothing, where it would lose uncommitted work.
+remove-demo:
+	@scripts/remove-demo
 
 clean:
 	rm -rf $(BUILD) build-dev $(SANITIZED:%=build-%) $(WINDOWS) dist test-results playwright-report

@@ -19,14 +19,15 @@ export default defineConfig([
   js.configs.recommended,
   tseslint.configs.recommended,
   {
-    files: ['web/**/*.{ts,tsx}'],
+    // The front end, and the starter page that scripts/remove-demo puts in its place.
+    files: ['**/web/**/*.{ts,tsx}'],
     extends: [reactHooks.configs.flat.recommended],
     languageOptions: { globals: globals.browser },
   },
   {
     // Everything outside the front end runs in Node.js: tests, scripts, configuration.
     files: ['**/*.{js,mjs,cjs,ts}'],
-    ignores: ['web/**', 'host/tests/fixture-web/**'],
+    ignores: ['**/web/**', 'host/tests/fixture-web/**'],
     languageOptions: { globals: globals.node },
   },
   {

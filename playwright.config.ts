@@ -1,14 +1,22 @@
 import { existsSync } from 'node:fs';
+import { resolve } from 'node:path';
 import { defineConfig } from '@playwright/test';
 
-// The browser specs start the real serving code once for the whole run; a project without
-// e2e/ has nothing to start it for.
-const serveSetup = './e2e/serve-setup.ts';
+// A project that has dropped its browser tests hears so in one line, not from a stack trace.
+const testDir = resolve(import.meta.dirname, 'e2e');
+if (!existsSync(testDir)) {
+  console.error('playwright: no e2e/ folder, so there are no browser tests to run');
+  process.exit(1);
+}
+
+// The browser specs start the real serving code once for the whole run; specs that need no
+// server may do without the set-up file.
+const serveSetup = resolve(testDir, 'serve-setup.ts');
 
 // Debian's Chromium, never a downloaded browser; the flags keep it from reaching for
 // services this closed machine cannot reach.
 export default defineConfig({
-  testDir: 'e2e',
+  testDir,
   testMatch: '**/*.spec.ts',
   globalSetup: existsSync(serveSetup) ? serveSetup : undefined,
   fullyParallel: true,

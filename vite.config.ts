@@ -1,6 +1,6 @@
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
-import { compactCss } from './web/styles/compact.ts';
+import { compactCss } from './scripts/vite/compact-css.ts';
 
 const TIME_ZONES = ['UTC', 'America/Sao_Paulo', 'Pacific/Kiritimati', 'Pacific/Pago_Pago'];
 
@@ -52,6 +52,8 @@ export default defineConfig({
           exclude: ['web/**/*.tz.test.{ts,tsx}'],
         },
       },
+      // The build's own tooling, in Node.js as Vite runs it, without the page's set-up.
+      { test: { name: 'build', include: ['scripts/vite/**/*.test.ts'], environment: 'node' } },
       ...TIME_ZONES.map((zone) => ({
         extends: true as const,
         test: {

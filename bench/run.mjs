@@ -5,7 +5,7 @@
 //   ORVALUNE_BENCH_RUNS   start-up runs of each program (default 9, at least 7)
 
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
@@ -64,6 +64,10 @@ async function serving() {
     decode: summarise(times.get(`decode ${key}`)),
   }));
 }
+
+// The demonstration board at scale; a product without the board (scripts/remove-demo) has
+// no such benchmark.
+const boardBench = join(root, 'bench', 'board');
 
 async function board() {
   const out = join(work, 'board.json');
@@ -177,8 +181,9 @@ try {
   });
   progress('start-up in Chromium, traced');
   const traced = await startupTrace();
-  progress('board at scale in Chromium');
-  const scale = await board();
+  const withBoard = existsSync(boardBench);
+  if (withBoard) progress('board at scale in Chromium');
+  const scale = withBoard ? await board() : undefined;
   const size = sizes();
 
   section('1. Start-up, process start to first render of App (ms)');
@@ -263,24 +268,26 @@ try {
     '-',
   );
 
-  section('3. Board at scale in Chromium (ms), 10,000-card project vs the demonstration project');
-  const { large, demo } = scale;
-  const toggleRatio = large.toggle.median / demo.toggle.median;
-  row(
-    'completion button to next paint',
-    spread(large.toggle, 1),
-    spread(demo.toggle, 1),
-    times(toggleRatio),
-    verdict(toggleRatio <= 2, '<= 2'),
-  );
-  const perCard = ((large.open.median - demo.open.median) / (large.cards - demo.cards)) * 1000;
-  row(
-    'opening the project to first paint',
-    spread(large.open),
-    spread(demo.open, 1),
-    times(large.open.median / demo.open.median),
-    `reported: ${number(perCard, 1)} µs per card`,
-  );
+  if (scale) {
+    section('3. Board at scale in Chromium (ms), 10,000-card project vs the demonstration project');
+    const { large, demo } = scale;
+    const toggleRatio = large.toggle.median / demo.toggle.median;
+    row(
+      'completion button to next paint',
+      spread(large.toggle, 1),
+      spread(demo.toggle, 1),
+      times(toggleRatio),
+      verdict(toggleRatio <= 2, '<= 2'),
+    );
+    const perCard = ((large.open.median - demo.open.median) / (large.cards - demo.cards)) * 1000;
+    row(
+      'opening the project to first paint',
+      spread(large.open),
+      spread(demo.open, 1),
+      times(large.open.median / demo.open.median),
+      `reported: ${number(perCard, 1)} µs per card`,
+    );
+  }
 
   section('4. Sizes and memory');
   row(

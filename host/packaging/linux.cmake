@@ -110,3 +110,18 @@ set_tests_properties(identity.rename PROPERTIES
   TIMEOUT 1200
   ENVIRONMENT "TMPDIR=${ORVALUNE_TEST_TMPDIR};SOURCE_DIR=${PROJECT_SOURCE_DIR};IDENTITY=${CMAKE_BINARY_DIR}/identity.env;SCRATCH_DIR=${CMAKE_BINARY_DIR}"
 )
+
+# An adopter's first hour: the product renamed and the demonstration board removed in a
+# copy of the project, which then builds and passes its own suites, identity.rename among
+# them. Ten minutes or more, alone for the same reason as identity.rename. It goes with the
+# board, which scripts/remove-demo removes once.
+set(adopter_test "${CMAKE_CURRENT_LIST_DIR}/../tests/adopter/adopter_test.sh")
+if(EXISTS "${adopter_test}")
+  add_test(NAME adopter.rename-and-remove-demo COMMAND bash "${adopter_test}")
+  set_tests_properties(adopter.rename-and-remove-demo PROPERTIES
+    LABELS adopter
+    RUN_SERIAL TRUE
+    TIMEOUT 2400
+    ENVIRONMENT "TMPDIR=${ORVALUNE_TEST_TMPDIR};SOURCE_DIR=${PROJECT_SOURCE_DIR};SCRATCH_DIR=${CMAKE_BINARY_DIR}"
+  )
+endif()

@@ -10,6 +10,7 @@
 # IDENTITY (the build's identity.env) and SCRATCH_DIR (a folder of the build, where the
 # copy is made and removed again).
 . "$(dirname "$0")/../window/lib.sh"
+. "$(dirname "$0")/rename.sh"
 
 copy=$(mktemp -d -p "$SCRATCH_DIR" rename.XXXXXX)
 trap 'cleanup; rm -rf "$copy"' EXIT
@@ -64,35 +65,7 @@ git -C "$SOURCE_DIR" ls-files -z --cached --others --exclude-standard |
   tar -C "$src" -xf - || fail "could not copy the project: $(cat "$work/copy.err")"
 cp -r "$SOURCE_DIR/dist" "$src/dist"
 
-# Each part of the identity in its one place: the lines that write it, as a pattern (a
-# value may go on over continued lines), and the same part with the new value on one line.
-lists="$src/CMakeLists.txt"
-rename() {
-  cp "$lists" "$work/before.txt"
-  pattern=$1 value=$2 perl -0pi -e 's/$ENV{pattern}/$ENV{value}/m' "$lists"
-  ! cmp -s "$lists" "$work/before.txt" || fail "CMakeLists.txt has no line matching $1"
-  grep -qF "$2" "$lists" || fail "CMakeLists.txt: $1 did not become $2"
-}
-rename '^project\([a-z0-9][a-z0-9+.-]+ VERSION [0-9.]+ DESCRIPTION "[^"]*"' \
-  "project($package VERSION $version DESCRIPTION \"$description\""
-rename '^set\(ORVALUNE_PRODUCT_NAME "[^"]*"\)' "set(ORVALUNE_PRODUCT_NAME \"$product\")"
-rename '^set\(ORVALUNE_IDENTIFIER "[^"]*"\)' "set(ORVALUNE_IDENTIFIER \"$identifier\")"
-rename '^set\(ORVALUNE_EXECUTABLE_NAME "[^"]*"\)' "set(ORVALUNE_EXECUTABLE_NAME \"$executable\")"
-rename '^set\(ORVALUNE_WINDOW_TITLE "[^"]*"\)' "set(ORVALUNE_WINDOW_TITLE \"$title\")"
-rename '^set\(ORVALUNE_SUMMARY "[^"]*"\)' "set(ORVALUNE_SUMMARY \"$summary\")"
-rename '^set\(ORVALUNE_LONG_DESCRIPTION "[^"]*"\)' "set(ORVALUNE_LONG_DESCRIPTION \"$long_description\")"
-rename '^set\(ORVALUNE_MAINTAINER_NAME "[^"]*"\)' "set(ORVALUNE_MAINTAINER_NAME \"$maintainer_name\")"
-rename '^set\(ORVALUNE_MAINTAINER_EMAIL "[^"]*"\)' "set(ORVALUNE_MAINTAINER_EMAIL \"$maintainer_email\")"
-rename '^set\(ORVALUNE_PUBLISHER "[^"]*"\)' "set(ORVALUNE_PUBLISHER \"$publisher\")"
-rename '^set\(ORVALUNE_DESKTOP_CATEGORIES [^)]*\)' "set(ORVALUNE_DESKTOP_CATEGORIES $categories)"
-# npm's copy of the name and version, which configuring checks against the identity.
-name=$package version=$version node -e '
-  const fs = require("fs");
-  const file = process.argv[1];
-  const json = JSON.parse(fs.readFileSync(file, "utf8"));
-  Object.assign(json, { name: process.env.name, version: process.env.version });
-  fs.writeFileSync(file, JSON.stringify(json, null, 2) + "\n");' "$src/package.json" ||
-  fail "could not rename the package in package.json"
+rename_identity "$src"
 
 # The programs the host's tests and the package test run, and nothing else of the project.
 started_at=$(now)

@@ -2,7 +2,7 @@ import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import postcss, { type Root } from 'postcss';
 import { describe, expect, it } from 'vitest';
-import { compactCss } from './compact';
+import { compactCss } from './compact-css';
 
 function compact(css: string): string {
   return postcss([compactCss()]).process(css, { from: undefined }).css;
@@ -54,12 +54,8 @@ describe('compactCss', () => {
     expect(compact(css)).toBe(expected);
   });
 
-  it('keeps every rule and declaration of the shipped sheet, in order', () => {
-    const folder = resolve(import.meta.dirname);
-    const index = readFileSync(resolve(folder, 'index.css'), 'utf8');
-    const parts = [...index.matchAll(/@import '\.\/([^']+)';/g)].map((match) => match[1]);
-    expect(parts.length).toBeGreaterThan(1);
-    const sheet = parts.map((part) => readFileSync(resolve(folder, part), 'utf8')).join('\n');
+  it('keeps every rule and declaration of a whole sheet, in order', () => {
+    const sheet = readFileSync(resolve(import.meta.dirname, 'fixtures/sheet.css'), 'utf8');
 
     const compacted = compact(sheet);
 
