@@ -71,7 +71,7 @@ const boardBench = join(root, 'bench', 'board');
 
 async function board() {
   const out = join(work, 'board.json');
-  await run('npx', ['playwright', 'test', '-c', 'bench/board/playwright.config.ts'], {
+  await run('npx', ['playwright', 'test', '-c', 'bench/playwright.config.ts', 'bench/board/'], {
     ORVALUNE_BENCH_BOARD_OUT: out,
     ORVALUNE_SERVE: join(build, 'orvalune-serve'),
     ORVALUNE_SERVE_BOARD: join(build, 'bench', 'orvalune-serve-board'),
@@ -87,7 +87,7 @@ async function board() {
 // The delivered app's start in Chromium, phase by phase (bench/startup/trace.bench.ts).
 async function startupTrace() {
   const out = join(work, 'trace.json');
-  await run('npx', ['playwright', 'test', '-c', 'bench/startup/playwright.config.ts'], {
+  await run('npx', ['playwright', 'test', '-c', 'bench/playwright.config.ts', 'bench/startup/'], {
     ORVALUNE_BENCH_TRACE_OUT: out,
     ORVALUNE_SERVE: join(build, 'orvalune-serve'),
   });

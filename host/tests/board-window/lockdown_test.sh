@@ -13,7 +13,6 @@
 
 start_display
 start_stepped_host "$ORVALUNE_PROBE"
-eventually 60 painted "$window" || fail "the page never painted"
 
 # Entries a field's menu may hold, by WebKit's stock action names.
 editing='^(cut|copy|paste|paste-as-plain-text|delete|select-all|input-methods|unicode|insert-emoji|spelling-guess|no-guesses-found|ignore-spelling|learn-spelling|ignore-grammar|\|)$'

@@ -13,7 +13,6 @@
 
 start_display
 start_stepped_host "$ORVALUNE_PROBE"
-eventually 60 painted "$window" || fail "the page never painted"
 
 marked='window.lockdownMarker = "kept"; return true;'
 still='return [window.lockdownMarker ?? "gone", location.href];'

@@ -7,10 +7,12 @@ steps="$work/steps"
 mkfifo "$steps"
 step_count=0
 
-# start_stepped_host <executable>: starts it with its steps pipe; sets host_pid and window.
+# start_stepped_host <executable>: starts it with its steps pipe and waits for its page's
+# first paint; sets host_pid and window.
 start_stepped_host() {
   ORVALUNE_PROBE_STEPS=$steps start_host "$1" host
   window=$(wait_for_window) || fail "no window titled $WINDOW_TITLE appeared"
+  eventually 60 painted "$window" || fail "the page never painted"
 }
 
 # step <name> <script>: runs the script (the body of an async function) in the page and
