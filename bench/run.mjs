@@ -230,8 +230,8 @@ try {
   row('  to first render, with the marks', spread(marked.total), spread(screen.total), '-', '-');
   for (const [figure, key] of [
     ['  script fetched, parsed and compiled', 'scriptLoad'],
-    ['  modules evaluated', 'evaluation'],
-    ["  React's first render, to its commit", 'firstRender'],
+    ['  imported modules evaluated', 'evaluation'],
+    ["  entry module: stored theme, React's first render to its commit", 'firstRender'],
     ['  style and layout of the first screen', 'styleAndLayout'],
     ['  painted (first contentful paint)', 'paint'],
   ]) {

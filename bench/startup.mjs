@@ -63,11 +63,12 @@ function requestRateScript(path) {
   `;
 }
 
-// The app's phases from the marks of bench/startup/marks.ts, each from the end of the one
-// before: from the entry document's arrival, the script is fetched, parsed and compiled
-// until its evaluation starts (the web view gives no resource timing for its own scheme);
-// the first render ends at its commit; style and layout of the first screen are forced
-// right after it, so what is left until the first paint is painting.
+// The app's phases from the marks of bench/startup, each from the end of the one before:
+// from the entry document's arrival, the script is fetched, parsed and compiled until its
+// evaluation starts (the web view gives no resource timing for its own scheme); the
+// imported modules are evaluated; the entry module's own code reads the stored theme and
+// renders, to the commit; style and layout of the first screen are forced right after
+// it, so what is left until the first paint is painting.
 function markedPhases({ document, marks, firstPaint }) {
   const at = (name) => {
     if (marks[`orvalune:${name}`] === undefined) throw new Error(`no mark orvalune:${name}`);
