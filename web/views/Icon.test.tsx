@@ -1,6 +1,6 @@
 import { cleanup, render } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
-import { Icon, kebabGlyphName, type GlyphName } from './Icon';
+import { Icon, kebabGlyphName, markupOf, type GlyphName } from './Icon';
 
 afterEach(cleanup);
 
@@ -106,7 +106,18 @@ describe('Icon', () => {
     ['Plus', '<path d="M5 12h14"></path><path d="M12 5v14"></path>'],
     ['X', '<path d="M18 6 6 18"></path><path d="m6 6 12 12"></path>'],
   ] as const)("draws %s as the icon set's elements directly inside the svg", (name, drawing) => {
-    expect(svgOf(<Icon name={name} />).innerHTML).toBe(drawing);
+    const svg = svgOf(<Icon name={name} />);
+    expect(svg.innerHTML).toBe(drawing);
+    // Made from markup, they must still be SVG elements, or nothing would be drawn.
+    for (const element of svg.querySelectorAll('*')) {
+      expect(element.namespaceURI).toBe('http://www.w3.org/2000/svg');
+    }
+  });
+
+  it('writes any attribute value as one quoted attribute, and nested elements inside', () => {
+    expect(markupOf(['g', { d: 'a"b<c&d', key: 'k1' }, [['circle', { r: 2, key: 'k2' }]]])).toBe(
+      '<g d="a&quot;b&lt;c&amp;d"><circle r="2"></circle></g>',
+    );
   });
 
   it('draws a distinct, non-empty shape for each of the 26 glyph names', () => {

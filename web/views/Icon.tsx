@@ -1,4 +1,3 @@
-import { createElement, type ReactNode } from 'react';
 // The icon set's data package: each glyph is plain data, and the bundle keeps only the
 // glyphs named here. AlignLeft and Trash2 are the set's old names for the drawings it
 // now calls TextAlignStart and Trash.
@@ -74,8 +73,33 @@ export function kebabGlyphName(name: string): string {
   return name.replace(/([a-z0-9])([A-Z])/g, '$1-$2').toLowerCase();
 }
 
-function renderNode([tag, attributes, children = []]: LucideIconNode): ReactNode {
-  return createElement(tag, attributes, ...children.map(renderNode));
+const ATTRIBUTE_ESCAPES: Record<string, string> = { '&': '&amp;', '"': '&quot;', '<': '&lt;' };
+
+/** One element of the set's data as markup; its `key` is the data's own bookkeeping. */
+export function markupOf([tag, attributes, children = []]: LucideIconNode): string {
+  const attributeText = Object.entries(attributes)
+    .filter(([name]) => name !== 'key')
+    .map(
+      ([name, value]) =>
+        ` ${name}="${String(value).replace(/[&"<]/g, (c) => ATTRIBUTE_ESCAPES[c])}"`,
+    )
+    .join('');
+  return `<${tag}${attributeText}>${children.map(markupOf).join('')}</${tag}>`;
+}
+
+// A glyph's drawing goes in as markup, made once per glyph: the engine's parser builds its
+// few elements at once, where the renderer would make and track each one, and a screen
+// draws dozens of glyphs (a quarter of the first screen's elements). Parsed inside the
+// svg, they are SVG elements. The same object each time, so a redraw leaves them alone.
+const DRAWINGS = new Map<GlyphName, { __html: string }>();
+
+function drawingOf(name: GlyphName): { __html: string } {
+  let drawing = DRAWINGS.get(name);
+  if (!drawing) {
+    drawing = { __html: GLYPHS[name].node.map(markupOf).join('') };
+    DRAWINGS.set(name, drawing);
+  }
+  return drawing;
 }
 
 export function Icon({
@@ -103,8 +127,7 @@ export function Icon({
       strokeLinejoin="round"
       className={classNames(GLYPH_CLASS, `${GLYPH_CLASS}-${kebabGlyphName(name)}`, className)}
       {...aria}
-    >
-      {GLYPHS[name].node.map(renderNode)}
-    </svg>
+      dangerouslySetInnerHTML={drawingOf(name)}
+    />
   );
 }
