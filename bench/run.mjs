@@ -219,13 +219,19 @@ try {
   );
   row('  entry document received', spread(host.document), spread(screen.document), '-', '-');
   row(
-    '  script fetched and run (none in the first screen)',
+    '  script fetched and run, to the first commit (none in the first screen)',
     spread(host.contentLoaded),
     spread(screen.contentLoaded),
     '-',
     '-',
   );
-  row('  first render painted', spread(host.firstPaint), spread(screen.firstPaint), '-', '-');
+  row(
+    '  first screen styled, laid out and painted',
+    spread(host.firstPaint),
+    spread(screen.firstPaint),
+    '-',
+    '-',
+  );
   section('   The app built with marks (ms): its start after the entry document, phase by phase');
   row('  to first render, with the marks', spread(marked.total), spread(screen.total), '-', '-');
   for (const [figure, key] of [
