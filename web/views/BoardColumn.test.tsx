@@ -2,7 +2,12 @@ import { cleanup, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { DEMO_PROJECTS, makeTask, type Column } from '../model';
-import { BoardColumn, CARD_GROUP_SIZE, type BoardColumnProps } from './BoardColumn';
+import {
+  BoardColumn,
+  CARD_GROUP_SIZE,
+  CARD_SECTION_SIZE,
+  type BoardColumnProps,
+} from './BoardColumn';
 
 afterEach(cleanup);
 
@@ -71,12 +76,22 @@ describe('BoardColumn', () => {
   });
 
   it.each([
-    { cards: CARD_GROUP_SIZE, groups: [] },
-    { cards: CARD_GROUP_SIZE + 1, groups: [CARD_GROUP_SIZE, 1] },
-    { cards: 2 * CARD_GROUP_SIZE + 5, groups: [CARD_GROUP_SIZE, CARD_GROUP_SIZE, 5] },
+    { cards: CARD_GROUP_SIZE, sections: [] },
+    { cards: CARD_GROUP_SIZE + 1, sections: [[CARD_GROUP_SIZE, 1]] },
+    {
+      cards: 2 * CARD_GROUP_SIZE + 5,
+      sections: [[CARD_GROUP_SIZE, CARD_GROUP_SIZE, 5]],
+    },
+    {
+      cards: CARD_SECTION_SIZE + CARD_GROUP_SIZE + 1,
+      sections: [
+        Array.from({ length: CARD_SECTION_SIZE / CARD_GROUP_SIZE }, () => CARD_GROUP_SIZE),
+        [CARD_GROUP_SIZE, 1],
+      ],
+    },
   ])(
-    'holds $cards cards in groups of $groups, in order, then the add button',
-    ({ cards, groups }) => {
+    'holds $cards cards in sections of groups, in order, then the add button',
+    ({ cards, sections }) => {
       const column: Column = {
         ...backlog,
         cards: Array.from({ length: cards }, (_, index) =>
@@ -87,12 +102,22 @@ describe('BoardColumn', () => {
       const list = section.querySelector('.column-cards')!;
 
       expect([...list.children].map((child) => child.className)).toEqual([
-        ...(groups.length > 0 ? groups.map(() => 'card-group') : column.cards.map(() => 'card')),
+        ...(sections.length > 0
+          ? sections.map(() => 'card-section')
+          : column.cards.map(() => 'card')),
         'add-card',
       ]);
       expect(
-        [...list.querySelectorAll(':scope > .card-group')].map((group) => group.children.length),
-      ).toEqual(groups);
+        [...list.querySelectorAll(':scope > .card-section')].map((run) =>
+          [...run.children].map((group) => group.children.length),
+        ),
+      ).toEqual(sections);
+      // Sections hold groups alone, and groups cards alone.
+      expect(
+        list.querySelectorAll(
+          ':scope > .card-section > :not(.card-group), .card-group > :not(article.card)',
+        ),
+      ).toHaveLength(0);
       expect(
         [...list.querySelectorAll('article.card')].map((card) => card.getAttribute('aria-label')),
       ).toEqual(column.cards.map((task) => task.title));

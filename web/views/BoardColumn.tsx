@@ -2,6 +2,7 @@ import { memo, useCallback } from 'react';
 import type { Column, ColumnType, Task } from '../model';
 import { Icon, type GlyphName } from './Icon';
 import { TaskCard } from './TaskCard';
+import { chunksOf } from './chunksOf';
 import { classNames } from './classNames';
 
 /**
@@ -25,30 +26,24 @@ const TYPE_GLYPHS: Partial<Record<ColumnType, GlyphName>> = {
 };
 
 /**
- * Columns longer than this hold their cards in groups of this many, which the style sheet
- * lets the engine skip while off screen (content-visibility): a column of thousands of
- * cards then lays out and paints only the groups in view, so completing one card costs
- * about what it costs on a short column. Shorter columns hold their cards directly.
+ * Columns longer than this hold their cards in groups of this many, and the groups in
+ * sections of CARD_SECTION_SIZE cards. The style sheet lets the engine skip either while
+ * off screen (content-visibility): a column of thousands of cards then lays out and paints
+ * only the groups in view, and the engine's walks over the column (layout, paint,
+ * hit-testing) pass a handful of sections instead of a hundred groups, so completing one
+ * card costs about what it costs on a short column. Shorter columns hold their cards
+ * directly.
  */
 export const CARD_GROUP_SIZE = 25;
+export const CARD_SECTION_SIZE = 10 * CARD_GROUP_SIZE;
 
-// Groups are keyed by position: a card added or removed before the last group moves the
-// cards after it to other groups, which React then draws anew. Cards are added at the end.
-function groupsOf<T>(items: readonly T[]): (readonly T[])[] {
-  const groups: (readonly T[])[] = [];
-  for (let start = 0; start < items.length; start += CARD_GROUP_SIZE) {
-    groups.push(items.slice(start, start + CARD_GROUP_SIZE));
-  }
-  return groups;
-}
-
-interface CardGroupProps {
+interface CardRunProps {
   cards: readonly Task[];
   onOpen: (task: Task) => void;
   onToggle: (task: Task) => void;
 }
 
-function sameCards(before: CardGroupProps, after: CardGroupProps): boolean {
+function sameCards(before: CardRunProps, after: CardRunProps): boolean {
   return (
     before.onOpen === after.onOpen &&
     before.onToggle === after.onToggle &&
@@ -57,13 +52,26 @@ function sameCards(before: CardGroupProps, after: CardGroupProps): boolean {
   );
 }
 
-// Its cards are a fresh slice on every render, so the memo compares them one by one: a
-// change to one card redraws its group alone, not the thousands of cards around it.
-const CardGroup = memo(function CardGroup({ cards, onOpen, onToggle }: CardGroupProps) {
+// Groups and sections get their cards as a fresh slice on every render, so their memos
+// compare the cards one by one: a change to one card redraws its section and its group
+// alone, not the thousands of cards around them. Both are keyed by position: a card added
+// or removed before the last one moves the cards after it to other groups, which React
+// then draws anew. Cards are added at the end.
+const CardGroup = memo(function CardGroup({ cards, onOpen, onToggle }: CardRunProps) {
   return (
     <div className="card-group">
       {cards.map((task) => (
         <TaskCard key={task.id} task={task} onOpen={onOpen} onToggle={onToggle} />
+      ))}
+    </div>
+  );
+}, sameCards);
+
+const CardSection = memo(function CardSection({ cards, onOpen, onToggle }: CardRunProps) {
+  return (
+    <div className="card-section">
+      {chunksOf(cards, CARD_GROUP_SIZE).map((group, index) => (
+        <CardGroup key={index} cards={group} onOpen={onOpen} onToggle={onToggle} />
       ))}
     </div>
   );
@@ -125,8 +133,8 @@ export const BoardColumn = memo(function BoardColumn({
         <div className="column-body">
           <div className="column-cards">
             {count > CARD_GROUP_SIZE
-              ? groupsOf(column.cards).map((cards, index) => (
-                  <CardGroup key={index} cards={cards} onOpen={openCard} onToggle={toggleCard} />
+              ? chunksOf(column.cards, CARD_SECTION_SIZE).map((cards, index) => (
+                  <CardSection key={index} cards={cards} onOpen={openCard} onToggle={toggleCard} />
                 ))
               : column.cards.map((task) => (
                   <TaskCard key={task.id} task={task} onOpen={openCard} onToggle={toggleCard} />
