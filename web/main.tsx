@@ -1,7 +1,5 @@
-import { StrictMode } from 'react';
-import { flushSync } from 'react-dom';
-import { createRoot } from 'react-dom/client';
 import './styles/index.css';
+import { mountApp } from './mount';
 import { App } from './state/App';
 import { readStoredTheme } from './state/preferences';
 
@@ -28,14 +26,4 @@ window.addEventListener(
 // Before the first render, so the very first paint already has the stored theme.
 root.dataset.theme = readStoredTheme();
 
-// Rendered and committed before the module's evaluation ends, not in a task of the
-// renderer's scheduler: the web view then lays out and paints the first screen at its
-// next frame, with no turn of the event loop spent on the still empty page between.
-const appRoot = createRoot(document.getElementById('root')!);
-flushSync(() =>
-  appRoot.render(
-    <StrictMode>
-      <App />
-    </StrictMode>,
-  ),
-);
+mountApp(App);
