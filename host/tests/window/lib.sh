@@ -14,12 +14,15 @@ set -euo pipefail
 test_name=$(basename "$0" .sh)
 work=$(mktemp -d)
 started=()
+# Functions a test adds to run first as it ends, for what it cannot stop by a process id.
+on_exit=()
 # What the programs a test starts write to their temporary folder goes with the rest.
 export TMPDIR="$work/tmp"
 mkdir "$TMPDIR"
 
 cleanup() {
-  local pid
+  local pid step
+  for step in "${on_exit[@]}"; do "$step" || true; done
   for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
   # The web view's helper processes outlive a killed host by a moment and may still be

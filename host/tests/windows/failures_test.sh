@@ -2,8 +2,8 @@
 # shellcheck source-path=SCRIPTDIR
 # When the shipped Windows host cannot start it writes one line on the error stream and
 # ends with status 101. Without a display wine can create no window.
-# shellcheck source=../window/lib.sh
-. "$(dirname "$0")/../window/lib.sh"
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$WINE_RUN" "$WINEPREFIX" "$ORVALUNE" \

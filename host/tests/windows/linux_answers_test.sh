@@ -6,8 +6,8 @@
 #
 # Environment: LINUX_ANSWERS (orvalune-answers of the Linux build), WINDOWS_ANSWERS
 # (web-resource-answers.exe), WINE_RUN and WINEPREFIX (wine-run and the build's prefix).
-# shellcheck source=../window/lib.sh
-. "$(dirname "$0")/../window/lib.sh"
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
 readonly linux_origin='orvalune://localhost' windows_origin='http://orvalune.localhost'
 [ -x "$LINUX_ANSWERS" ] || fail "no $LINUX_ANSWERS: build the Linux host first (make build)"

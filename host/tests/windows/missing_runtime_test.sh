@@ -11,8 +11,8 @@
 # Environment: ORVALUNE (the shipped executable, WebView2Loader.dll beside it),
 # DISMISS_DIALOG (dismiss-dialog.exe), FAKE_LOADER (the stand-in WebView2Loader.dll),
 # WINE_RUN and WINEPREFIX.
-# shellcheck source=../window/lib.sh
-. "$(dirname "$0")/../window/lib.sh"
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
 host_ended() { ! kill -0 "$host_pid" 2>/dev/null; }
 

@@ -3,8 +3,8 @@
 # The shipped executable's resources as Windows reads them: the version block (language
 # neutral, Unicode), icon group 32512 with 32-bit images of 16 to 256 pixels, and a manifest
 # asking for common controls 6, per-monitor DPI awareness and the UTF-8 code page.
-# shellcheck source=../window/lib.sh
-. "$(dirname "$0")/../window/lib.sh"
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
 "$WINE_RUN" "$WINEPREFIX" "$RESOURCES_PROBE" "$ORVALUNE" >"$work/resources.out" 2>"$work/probe.err" ||
   fail "the probe could not read $ORVALUNE: $(cat "$work/probe.err")"

@@ -14,8 +14,8 @@
 #
 # Environment: ORVALUNE, FAKE_LOADER, WEBVIEW_DRIVER, URL_HANDLER, WINDOW_PROBE, IDENTIFIER,
 # WINE_RUN and WINEPREFIX.
-# shellcheck source=../window/lib.sh
-. "$(dirname "$0")/../window/lib.sh"
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
 readonly origin='http://orvalune.localhost'
 calls=$work/host.out

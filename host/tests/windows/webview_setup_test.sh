@@ -11,8 +11,8 @@
 #
 # Environment: ORVALUNE, FAKE_LOADER, WEBVIEW_DRIVER, WINDOW_PROBE, IDENTIFIER (the window
 # class), PRODUCT_NAME, WINDOW_TITLE, WINE_RUN and WINEPREFIX.
-# shellcheck source=../window/lib.sh
-. "$(dirname "$0")/../window/lib.sh"
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
 readonly origin='http://orvalune.localhost'
 calls=$work/host.out

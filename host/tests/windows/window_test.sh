@@ -8,8 +8,8 @@
 #
 # Runs the shell without a web view ($ORVALUNE_WINDOW_ONLY), whose message loop keeps
 # running where no web view runtime is installed.
-# shellcheck source=../window/lib.sh
-. "$(dirname "$0")/../window/lib.sh"
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
 dpi=${1:?the DPI to test at}
 probe() { "$WINE_RUN" "$WINEPREFIX" "$WINDOW_PROBE" "$IDENTIFIER" "$@" 2>>"$work/probe.err" | tr -d '\r'; }
@@ -100,7 +100,9 @@ for resize in "${resizes[@]}"; do
     fail "asked for ${ask_w}x${ask_h} logical, got '$got', expected $(scaled "$want_w")x$(scaled "$want_h") pixels"
 done
 
-probe close >/dev/null || fail "the probe could not close the window"
+close_status=0
+probe close >/dev/null || close_status=$?
+((close_status == 0)) || fail "the probe could not close the window (status $close_status)"
 timeout 20 tail --pid="$host_pid" -f /dev/null || fail "the host still runs 20 s after WM_CLOSE"
 status=0
 wait "$host_pid" || status=$?
