@@ -36,15 +36,11 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/orvalune-installers.XXXXXX")
 # of the build's prefix lives in the build folder.
 export WINEPREFIX="$PREFIX" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
 emptied() { mkdir -p "$1" && find "$1" -mindepth 1 -maxdepth 1 -exec rm -rf {} +; }
-stopped() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
+stopped() { "$(dirname "$0")/stop-wine" "$WINEPREFIX"; }
 cleanup() {
   # Only this prefix's server: other tests run wine in prefixes of their own. It saves the
-  # registry as it ends, so the prefix is emptied after, and its folder in the temporary
-  # folder (named by the prefix folder's device and inode) removed.
+  # registry as it ends, so the prefix is emptied after.
   stopped
-  local server
-  server="server-$(stat -c %D "$WINEPREFIX")-$(printf %x "$(stat -c %i "$WINEPREFIX")")"
-  rm -rf "/tmp/.wine-$(id -u)/$server" /tmp/wine-*/"$server"
   emptied "$WINEPREFIX"
   rm -rf "$work"
 }

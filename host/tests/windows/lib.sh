@@ -15,10 +15,7 @@
 # shellcheck source=../window/lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../window/lib.sh"
 
-stop_wineserver() {
-  wineserver -k 2>/dev/null || true
-  wineserver -w 2>/dev/null || true
-}
+stop_wineserver() { "$(dirname "${BASH_SOURCE[0]}")/stop-wine" "$WINEPREFIX"; }
 on_exit+=(stop_wineserver)
 wineserver -p </dev/null >/dev/null 2>&1 ||
   fail "wine's server did not start: run scripts/bootstrap (Debian's wine64)"

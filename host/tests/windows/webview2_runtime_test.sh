@@ -27,14 +27,10 @@ wine() { "$WINE_RUN" "$WINEPREFIX" "$@" </dev/null; }
 # --- The test's own prefix, a copy of the build's ---------------------------------------
 
 export WINEPREFIX=$PREFIX
-stop_wine() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
+stop_wine() { "$(dirname "$0")/stop-wine" "$WINEPREFIX"; }
 finish() {
-  # The server saves the registry as it ends, so the prefix is emptied after; its folder
-  # in the temporary folder is named by the prefix folder's device and inode.
+  # The server saves the registry as it ends, so the prefix is emptied after.
   stop_wine
-  local server
-  server="server-$(stat -c %D "$WINEPREFIX")-$(printf %x "$(stat -c %i "$WINEPREFIX")")"
-  rm -rf "/tmp/.wine-$(id -u)/$server" /tmp/wine-*/"$server"
   find "$WINEPREFIX" -mindepth 1 -maxdepth 1 -exec rm -rf {} +
   cleanup
 }
@@ -44,6 +40,9 @@ mkdir -p "$WINEPREFIX"
 find "$WINEPREFIX" -mindepth 1 -maxdepth 1 -exec rm -rf {} +
 [ -f "$WINE_TEMPLATE/system.reg" ] || fail "no prepared prefix at $WINE_TEMPLATE: run the suite with ctest"
 cp -a "$WINE_TEMPLATE/." "$WINEPREFIX/"
+# One server and one set of services from here to the end, as lib.sh keeps for the build's
+# prefix.
+wineserver -p </dev/null >/dev/null 2>&1 || fail "wine's server did not start in $WINEPREFIX"
 # With wine's services holding CTest's pipes, CTest would wait for them after the test.
 wine cmd /c exit >/dev/null 2>&1
 start_display
