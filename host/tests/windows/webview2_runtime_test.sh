@@ -40,9 +40,6 @@ mkdir -p "$WINEPREFIX"
 find "$WINEPREFIX" -mindepth 1 -maxdepth 1 -exec rm -rf {} +
 [ -f "$WINE_TEMPLATE/system.reg" ] || fail "no prepared prefix at $WINE_TEMPLATE: run the suite with ctest"
 cp -a "$WINE_TEMPLATE/." "$WINEPREFIX/"
-# One server and one set of services from here to the end, as lib.sh keeps for the build's
-# prefix.
-wineserver -p </dev/null >/dev/null 2>&1 || fail "wine's server did not start in $WINEPREFIX"
 # With wine's services holding CTest's pipes, CTest would wait for them after the test.
 wine cmd /c exit >/dev/null 2>&1
 start_display
