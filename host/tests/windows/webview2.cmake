@@ -95,9 +95,3 @@ set_tests_properties(webview2.lockdown PROPERTIES
   RESOURCE_LOCK wine-prefix
   ENVIRONMENT
   "${wine_environment};ORVALUNE=$<TARGET_FILE:${executable}>;FAKE_LOADER=$<TARGET_FILE:fake-webview2-loader>;WEBVIEW_DRIVER=$<TARGET_FILE:webview-driver>;URL_HANDLER=$<TARGET_FILE:url-handler>;WINDOW_PROBE=$<TARGET_FILE:window_probe>;IDENTIFIER=${ORVALUNE_IDENTIFIER}")
-
-# After the start-up failure test has run the executable without a display, the prefix's
-# wineserver refuses new windows for a while ("Invalid window handle": its desktop was
-# made without a display), so that test comes after these.
-set_tests_properties(windows.failures PROPERTIES
-  DEPENDS "webview2.missing_runtime;webview2.setup;webview2.lockdown")
