@@ -100,9 +100,7 @@ for resize in "${resizes[@]}"; do
     fail "asked for ${ask_w}x${ask_h} logical, got '$got', expected $(scaled "$want_w")x$(scaled "$want_h") pixels"
 done
 
-close_status=0
-probe close >/dev/null || close_status=$?
-((close_status == 0)) || fail "the probe could not close the window (status $close_status)"
+probe close >/dev/null || fail "the probe could not close the window (status $?)"
 timeout 20 tail --pid="$host_pid" -f /dev/null || fail "the host still runs 20 s after WM_CLOSE"
 status=0
 wait "$host_pid" || status=$?
