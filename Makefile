@@ -22,7 +22,8 @@ bootstrap:
 
 web: bootstrap dist/index.html
 
-dist/index.html: $(WEB_SOURCES)
+# The notices of the bundled packages come out of the same build (scripts/vite/notices.ts).
+dist/index.html dist-notices/web.json &: $(WEB_SOURCES)
 	npx vite build --logLevel warn
 
 host: web
@@ -149,4 +150,4 @@ remove-demo:
 	@scripts/remove-demo
 
 clean:
-	rm -rf $(BUILD) build-dev $(SANITIZED:%=build-%) $(WINDOWS) dist test-results playwright-report
+	rm -rf $(BUILD) build-dev $(SANITIZED:%=build-%) $(WINDOWS) dist dist-notices test-results playwright-report
