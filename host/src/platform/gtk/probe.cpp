@@ -107,7 +107,8 @@ void addStartScript(WebKitWebView* view, const char* file) {
 
 std::string attachProbe(WebKitWebView* view, std::string firstAddress) {
   // What the engine itself reports (a refused load, a resource that failed, an uncaught
-  // error) reaches the console only, so it goes to stdout for the caller to read.
+  // error) reaches the console only, so it goes out for the caller to read (WebKitGTK
+  // writes it to standard error, whatever the setting's name says).
   webkit_settings_set_enable_write_console_messages_to_stdout(webkit_web_view_get_settings(view),
                                                               TRUE);
   if (const char* file = g_getenv("ORVALUNE_PROBE_START_SCRIPT")) addStartScript(view, file);
