@@ -10,7 +10,7 @@ configure = @[ -f $(1)/build.ninja ] || { [ ! -f $(1)/CMakeCache.txt ] || \
 	cmake --preset $(2); }
 
 .PHONY: run build test test-sanitize fuzz bench bootstrap web host clean lint dev test-dev package \
-	windows test-windows windows-package remove-demo
+	windows test-windows windows-package remove-demo check-page
 
 run: build
 	@scripts/run-window
@@ -143,6 +143,11 @@ package: build
 
 bench: build
 	@scripts/bench
+
+# The delivered page in the real window, and what went wrong in it: exceptions, rejected
+# promises, refusals by the policy, resources and fonts that failed to load, console errors.
+check-page: build
+	@scripts/check-page
 
 # Removes the demonstration board and leaves the starter page in its place (README, Make it
 # yours); refuses, touching nothing, where it would lose uncommitted work.
