@@ -10,7 +10,7 @@ configure = @[ -f $(1)/build.ninja ] || { [ ! -f $(1)/CMakeCache.txt ] || \
 	cmake --preset $(2); }
 
 .PHONY: run build test test-sanitize fuzz bench bootstrap web host clean lint dev test-dev package \
-	windows test-windows windows-package remove-demo
+	windows test-windows windows-package remove-demo check-page
 
 run: build
 	@scripts/run-window
@@ -22,7 +22,8 @@ bootstrap:
 
 web: bootstrap dist/index.html
 
-dist/index.html: $(WEB_SOURCES)
+# The notices of the bundled packages come out of the same build (scripts/vite/notices.ts).
+dist/index.html dist-notices/web.json &: $(WEB_SOURCES)
 	npx vite build --logLevel warn
 
 host: web
@@ -143,10 +144,15 @@ package: build
 bench: build
 	@scripts/bench
 
+# The delivered page in the real window, and what went wrong in it: exceptions, rejected
+# promises, refusals by the policy, resources and fonts that failed to load, console errors.
+check-page: build
+	@scripts/check-page
+
 # Removes the demonstration board and leaves the starter page in its place (README, Make it
 # yours); refuses, touching nothing, where it would lose uncommitted work.
 remove-demo:
 	@scripts/remove-demo
 
 clean:
-	rm -rf $(BUILD) build-dev $(SANITIZED:%=build-%) $(WINDOWS) dist test-results playwright-report
+	rm -rf $(BUILD) build-dev $(SANITIZED:%=build-%) $(WINDOWS) dist dist-notices test-results playwright-report

@@ -27,12 +27,12 @@ export default defineConfig([
   {
     // Everything outside the front end runs in Node.js: tests, scripts, configuration.
     files: ['**/*.{js,mjs,cjs,ts}'],
-    ignores: ['**/web/**', 'host/tests/fixture-web/**'],
+    ignores: ['**/web/**', 'host/tests/fixture-web/**', 'scripts/check-page.listen.js'],
     languageOptions: { globals: globals.node },
   },
   {
-    // The page the host's own tests show in the window.
-    files: ['host/tests/fixture-web/**/*.js'],
+    // The host's own test pages, and what scripts/check-page installs in the product's.
+    files: ['host/tests/fixture-web/**/*.js', 'scripts/check-page.listen.js'],
     languageOptions: { globals: globals.browser },
   },
 ]);

@@ -1,6 +1,8 @@
+import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import { compactCss } from './scripts/vite/compact-css.ts';
+import { thirdPartyNotices } from './scripts/vite/notices.ts';
 
 const TIME_ZONES = ['UTC', 'America/Sao_Paulo', 'Pacific/Kiritimati', 'Pacific/Pago_Pago'];
 
@@ -10,7 +12,12 @@ export default defineConfig({
   root: 'web',
   base: './',
   publicDir: false,
-  plugins: [react()],
+  // The notices of the packages in the bundle, beside dist/ rather than in it: the
+  // packages' copyright files take them from there (host/packaging/notices.cmake).
+  plugins: [
+    react(),
+    thirdPartyNotices(fileURLToPath(new URL('dist-notices/web.json', import.meta.url))),
+  ],
   // `make dev`: the development build of the host opens exactly this address (devServer in
   // host/src/config.cpp), so another port would leave its window blank.
   server: { host: '127.0.0.1', port: 5173, strictPort: true },

@@ -176,7 +176,7 @@ try {
       floor: join(build, 'bench', 'orvalune-floor'),
     },
     runs,
-    hostRequestPath: '/assets/orvalune-icon.svg',
+    hostRequestPath: '/assets/icon.svg',
     floorRequestPath: '/main.js',
   });
   progress('start-up in Chromium, traced');

@@ -6,6 +6,7 @@
 #   WEBVIEW2_SDK_FOUND       whether the web view layer can be built
 #   WEBVIEW2_SDK_MISSING     one line saying why not, when it cannot
 #   WEBVIEW2_LOADER_DLL      WebView2Loader.dll for x64, shipped beside the executable
+#   WEBVIEW2_SDK_LICENCE     the package's LICENSE.txt, whose notice goes with the loader
 # and the INTERFACE target orvalune_webview2_sdk with the include folders.
 
 set(WEBVIEW2_SDK_DIR "$ENV{WEBVIEW2_SDK_DIR}" CACHE PATH
@@ -66,12 +67,18 @@ if(NOT WEBVIEW2_SDK_MISSING)
   endforeach()
 endif()
 
+if(NOT WEBVIEW2_SDK_MISSING AND NOT EXISTS "${_webview2_root}/LICENSE.txt")
+  set(WEBVIEW2_SDK_MISSING
+    "no WebView2 SDK: ${_webview2_source} gave no LICENSE.txt, whose notice must go with its loader")
+endif()
+
 if(WEBVIEW2_SDK_MISSING)
   return()
 endif()
 
 set(WEBVIEW2_SDK_FOUND TRUE)
 set(WEBVIEW2_LOADER_DLL "${_webview2_native}/x64/WebView2Loader.dll")
+set(WEBVIEW2_SDK_LICENCE "${_webview2_root}/LICENSE.txt")
 
 if(NOT TARGET orvalune_webview2_sdk)
   add_library(orvalune_webview2_sdk INTERFACE)

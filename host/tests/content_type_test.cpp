@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         ContentTypeCase{"logo.css", kPng, "image/png"},
         ContentTypeCase{"feed.json", "<?xml version=\"1.0\"?><feed/>", "text/xml"},
         // ...except for ".svg", whose bytes read as XML or as nothing known
-        ContentTypeCase{"assets/orvalune-icon.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>",
+        ContentTypeCase{"assets/icon.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>",
                         "image/svg+xml"},
         ContentTypeCase{"icon.svg", "<?xml version=\"1.0\"?><svg/>", "image/svg+xml"},
         ContentTypeCase{"icon.svg", kPng, "image/svg+xml"}));

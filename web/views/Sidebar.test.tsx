@@ -3,7 +3,7 @@ import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { DEMO_PROJECTS } from '../model';
 import type { Theme, View } from '../state/types';
-import pageIconSource from '../assets/orvalune-icon.svg?raw';
+import pageIconSource from '../assets/icon.svg?raw';
 import { BrandMark, Sidebar, ThemeSwitch, type SidebarProps } from './Sidebar';
 
 afterEach(cleanup);

@@ -8,6 +8,43 @@
 set(ORVALUNE_WINDOWS_LICENCE "${CMAKE_CURRENT_BINARY_DIR}/generated/LICENSE.txt")
 configure_file("${ORVALUNE_LICENSE_FILE}" "${ORVALUNE_WINDOWS_LICENCE}" @ONLY NEWLINE_STYLE CRLF)
 
+# The notices of everything of others' the program carries, each followed by its licence:
+# the packages compiled into its page (notices.cmake) and what the platform names on the
+# target, where it knows it: "<what>|<its licence file>" in ORVALUNE_NOTICES.
+set(notices "${ORVALUNE_PRODUCT_NAME} carries the work of others, each part under its own licence, which follows its name.\n")
+set(index 0)
+while(index LESS ORVALUNE_WEB_NOTICE_COUNT)
+  string(APPEND notices "\n==== ${ORVALUNE_WEB_NOTICE_${index}_NAME} ${ORVALUNE_WEB_NOTICE_${index}_VERSION}"
+    " (${ORVALUNE_WEB_NOTICE_${index}_SPDX}), compiled into the executable as part of its page\n\n"
+    "${ORVALUNE_WEB_NOTICE_${index}_TEXT}\n")
+  math(EXPR index "${index} + 1")
+endwhile()
+get_target_property(parts orvalune ORVALUNE_NOTICES)
+if(NOT parts)
+  set(parts "")
+endif()
+foreach(part IN LISTS parts)
+  string(FIND "${part}" "|" bar REVERSE)
+  string(SUBSTRING "${part}" 0 ${bar} what)
+  math(EXPR bar "${bar} + 1")
+  string(SUBSTRING "${part}" ${bar} -1 licence)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${licence}")
+  file(READ "${licence}" text)
+  string(STRIP "${text}" text)
+  string(APPEND notices "\n==== ${what}\n\n${text}\n")
+endforeach()
+# Windows line ends, as the licence's, written as they are: a licence text may hold
+# anything configure_file would take for a variable.
+string(REPLACE "\r\n" "\n" notices "${notices}")
+string(REPLACE "\n" "\r\n" notices "${notices}")
+set(ORVALUNE_WINDOWS_NOTICES "${CMAKE_CURRENT_BINARY_DIR}/generated/THIRD-PARTY-NOTICES.txt")
+# Replaced only when it changes, so a configure alone does not remake the installers.
+file(WRITE "${ORVALUNE_WINDOWS_NOTICES}.new" "${notices}")
+configure_file("${ORVALUNE_WINDOWS_NOTICES}.new" "${ORVALUNE_WINDOWS_NOTICES}" COPYONLY)
+unset(notices)
+unset(parts)
+unset(text)
+
 # Everything installed, as "<installed name>|<source>", the executable first: the MSI's
 # components, the NSIS installer's File and Delete lines and the test's expected files are
 # all made from this list, so a file added to it reaches all three.
@@ -26,6 +63,8 @@ foreach(file IN LISTS beside)
   cmake_path(GET file FILENAME name)
   list(APPEND ORVALUNE_WINDOWS_FILES "${name}|${file}")
 endforeach()
+# Last, so the files before it keep the installers' component names they had.
+list(APPEND ORVALUNE_WINDOWS_FILES "THIRD-PARTY-NOTICES.txt|${ORVALUNE_WINDOWS_NOTICES}")
 
 # Windows Installer compares versions as major.minor.build with 255, 255 and 65535 as the
 # largest fields; a larger one would make every upgrade decision wrong without a word. A
@@ -213,6 +252,7 @@ add_custom_target(windows-package DEPENDS "${ORVALUNE_MSI}" "${ORVALUNE_SETUP}")
 
 string(REPLACE ";" "," files "${ORVALUNE_WINDOWS_FILE_NAMES}")
 set(ORVALUNE_INSTALLERS_TEST_ENVIRONMENT
+  "WEB_NOTICES=${ORVALUNE_WEB_NOTICES}"
   "MSI=${ORVALUNE_MSI}"
   "SETUP=${ORVALUNE_SETUP}"
   "WXS=${generated}/installer.wxs"

@@ -64,6 +64,7 @@ for gone in web/model web/state web/views web/styles bench/board host/tests/boar
   host/tests/adopter host/bench/budget_test.cpp scripts/screenshots scripts/starter-page; do
   [ ! -e "$gone" ] || fail "remove-demo left $gone"
 done
+! grep -n starter-page tsconfig.json || fail "tsconfig.json still names the starter's folder"
 ! scripts/remove-demo >"$work/again.out" 2>&1 || fail "remove-demo ran a second time"
 grep -q 'already removed' "$work/again.out" || fail "a second remove-demo says: $(cat "$work/again.out")"
 

@@ -56,14 +56,17 @@ for candidate in lousa caderno ''; do
   [ -n "$clash" ] || break
 done
 
-# The project's files as they are now, tracked or new, with the front end already built:
-# renaming changes nothing in it, and building it again would need the npm packages.
+# The project's files as they are now, tracked or new, with the front end already built
+# and its packages' notices: renaming changes nothing in them, and building them again
+# would need the npm packages.
 command -v git >/dev/null || fail "git is needed to list the project's files (apt-get install git)"
-[ -f "$SOURCE_DIR/dist/index.html" ] || fail "no front end in $SOURCE_DIR/dist: build it first (make web)"
+for built in dist/index.html dist-notices/web.json; do
+  [ -f "$SOURCE_DIR/$built" ] || fail "no $SOURCE_DIR/$built: build the front end first (make web)"
+done
 git -C "$SOURCE_DIR" ls-files -z --cached --others --exclude-standard |
   tar -C "$SOURCE_DIR" --null -T - --ignore-failed-read -cf - 2>"$work/copy.err" |
   tar -C "$src" -xf - || fail "could not copy the project: $(cat "$work/copy.err")"
-cp -r "$SOURCE_DIR/dist" "$src/dist"
+cp -r "$SOURCE_DIR/dist" "$SOURCE_DIR/dist-notices" "$src/"
 
 rename_identity "$src"
 

@@ -8,13 +8,15 @@
 # Environment: BUILD_DIR, and from the build's configuration EXECUTABLE, PRODUCT_NAME,
 # IDENTIFIER, WINDOW_TITLE, VERSION, SUMMARY, LONG_DESCRIPTION, MAINTAINER_NAME,
 # MAINTAINER_EMAIL, RELEASE_DATE, DESKTOP_CATEGORIES (separated by spaces), PACKAGE_NAME
-# (the Debian package's) and LICENSE_FILE.
+# (the Debian package's), LICENSE_FILE and WEB_NOTICES (the front end's packages).
 . "$(dirname "$0")/../window/lib.sh"
 
 for tool in lintian:lintian appstreamcli:appstream xmllint:libxml2-utils lexgrog:man-db \
   dpkg-parsechangelog:dpkg-dev desktop-file-validate:desktop-file-utils; do
   command -v "${tool%%:*}" >/dev/null || fail "${tool%%:*} is missing: apt-get install ${tool#*:} (scripts/bootstrap does)"
 done
+/usr/bin/python3 -c 'import debian.copyright' 2>/dev/null ||
+  fail "Debian's copyright parser is missing: apt-get install python3-debian (scripts/bootstrap does)"
 
 prefix="$work/prefix"
 cmake --install "$BUILD_DIR" --prefix "$prefix" >"$work/install.out" 2>"$work/install.err" ||
@@ -99,29 +101,11 @@ Maintainer $maintainer
 Date $(date -u -R -d "$RELEASE_DATE")
 EOF
 
-# The copyright file in Debian's machine-readable format, whose licence text, read back as
-# that format defines it, is the repository's LICENSE word for word.
-copyright_field() { sed -n "s/^$1: //p" "$prefix/$copyright"; }
-holder=$(sed -n 's/^Copyright (c) //p' "$LICENSE_FILE")
-while read -r name value; do
-  [ "$(copyright_field "$name")" = "$value" ] ||
-    fail "$copyright: $name: $(copyright_field "$name"), expected $value"
-done <<EOF
-Format https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
-Upstream-Name $PRODUCT_NAME
-Files *
-Copyright $holder
-License Expat
-EOF
-terms=$(awk 'seen && (started || NF) { started = 1; print } /^Copyright \(c\) / { seen = 1 }' "$LICENSE_FILE")
-quoted=$(sed -n '/^License: /,$p' "$prefix/$copyright" | tail -n +2)
-# Each line indented by one space; an empty one written as " ." (a blank line would end
-# the paragraph for a parser).
-grep -qvE '^ (\.|.*[^[:space:]].*)$' <<<"$quoted" &&
-  fail "$copyright: a line of the licence text is not one space and text, or \" .\""
-unquoted=$(sed 's/^ //; s/^\.$//' <<<"$quoted")
-[ "$unquoted" = "$terms" ] ||
-  fail "$copyright does not quote LICENSE:$(diff <(echo "$terms") <(echo "$unquoted") | sed 's/^/ /')"
+# The copyright file, as Debian's own parser reads its machine-readable format: LICENSE's
+# holders and terms for the program, and a stanza with its licence for each package
+# compiled into the page.
+copyright_said=$(/usr/bin/python3 "$(dirname "$0")/check_copyright.py" "$prefix/$copyright" \
+  "$LICENSE_FILE" "$WEB_NOTICES" "$PRODUCT_NAME") || fail "$copyright: $copyright_said"
 
 # The installed copy runs, and its window carries the entry's name as its class.
 start_display
@@ -162,4 +146,4 @@ lintian --profile debian --fail-on error,warning "$package" >"$work/lintian.out"
   fail "lintian finds faults in the package: $(cat "$work/lintian.out")"
 lintian_said=$(tail -n 1 "$work/lintian.out")
 
-pass "$(wc -l <<<"$wanted") files installed and packaged; Depends: $depends; appstreamcli: $appstream_said; lintian: ${lintian_said:-no error or warning}"
+pass "$(wc -l <<<"$wanted") files installed and packaged; Depends: $depends; appstreamcli: $appstream_said; copyright: $copyright_said; lintian: ${lintian_said:-no error or warning}"

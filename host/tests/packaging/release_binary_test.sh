@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The delivered executable has no development mode and no bridge: it holds no address of
-# the development server, never connects to it while showing its page, and calls none of
-# WebKitGTK's script message handlers, the only way a page could call the host.
+# the development server, never connects to it while showing its page, calls none of
+# WebKitGTK's script message handlers, the only way a page could call the host, and does
+# not write the page's console out.
 . "$(dirname "$0")/../window/lib.sh"
 
 [ -x "$ORVALUNE" ] || fail "no executable at $ORVALUNE"
@@ -13,6 +14,12 @@ done
 
 bridges=$(nm -D --undefined-only "$ORVALUNE" | grep -E 'script_message|user_content_manager_register' || true)
 [ -z "$bridges" ] || fail "$ORVALUNE calls a page-to-host bridge: $bridges"
+
+# The page's console is the development build's (make dev): a delivered program would
+# write whatever the page logs to a stream nobody reads, or to the session's journal. It
+# could turn it on by the setter or by the property's name.
+console=$( (nm -D --undefined-only "$ORVALUNE" | grep -F write_console_messages; grep -F write-console-messages <<<"$texts") || true)
+[ -z "$console" ] || fail "$ORVALUNE writes the page's console out: $console"
 
 # Something listens where the development server would, and counts who knocks.
 node -e '
@@ -33,4 +40,4 @@ eventually 60 painted "$window" || fail "the page never painted"
 sleep 1
 ! grep -q connection "$work/listener.out" || fail "the host connected to 127.0.0.1:5173"
 
-pass "no development address, no connection to 127.0.0.1:5173 while the page shows, no script message handler"
+pass "no development address, no connection to 127.0.0.1:5173 while the page shows, no script message handler, no console written out"

@@ -8,7 +8,7 @@
 # Environment, from the build's configuration: MSI, SETUP, WXS and NSI (their sources, to
 # make older versions of them), WIXL, MAKENSIS, STAGE (the installed files under their
 # installed names), ICON, INSTALLED_FILES (the installed names, comma-separated),
-# PRODUCT_NAME, PUBLISHER, IDENTIFIER, VERSION; PREFIX, the folder of the test's own prefix;
+# PRODUCT_NAME, PUBLISHER, IDENTIFIER, VERSION, WEB_NOTICES (the front end's packages); PREFIX, the folder of the test's own prefix;
 # WINE_TEMPLATE, the build's prefix, copied there rather than made anew when it is ready;
 # SIGNED_BY, for signed installers, the certificate the installed uninstaller is signed with.
 set -euo pipefail
@@ -127,6 +127,23 @@ check_installed_files() { # installer, extra installed names...
   done
 }
 
+# Beside the licence, the notices of what the program carries, each part's heading followed
+# by its licence: every package compiled into its page (WEB_NOTICES, the front-end build's
+# list), by name and version, and what the Windows program adds: the libraries linked into
+# it and the WebView2 loader beside it.
+check_notices() { # installer
+  local notices="$install_dir/THIRD-PARTY-NOTICES.txt" part
+  [ -f "$notices" ] || fail "$1: no THIRD-PARTY-NOTICES.txt beside LICENSE.txt"
+  while IFS= read -r part; do
+    grep -qF -- "==== $part" "$notices" || fail "$1: THIRD-PARTY-NOTICES.txt has no notice of $part"
+  done < <(
+    # shellcheck disable=SC2016 # the template literal is JavaScript's
+    node -e 'for (const { name, version } of require(process.argv[1])) console.log(`${name} ${version} (`)' "$WEB_NOTICES"
+    printf '%s\n' Brotli 'The mingw-w64 runtime and winpthreads' "GCC's runtime libraries" WebView2Loader.dll
+  )
+  grep -qF 'GCC RUNTIME LIBRARY EXCEPTION' "$notices" || fail "$1: THIRD-PARTY-NOTICES.txt has no GCC Runtime Library Exception"
+}
+
 # A shell link names its target's path; the test reads it from the file's bytes.
 check_shortcut() {
   [ -f "$shortcut" ] || fail "$1: no Start-menu shortcut $shortcut"
@@ -161,6 +178,7 @@ wine msiexec /i "$MSI" /qn </dev/null >/dev/null 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "msiexec /i $(basename "$MSI") ended with status $status"
 code=$(msi_property "$MSI" ProductCode)
 check_installed_files MSI
+check_notices MSI
 check_shortcut MSI
 entry=$(msi_entry "$code")
 [ -n "$entry" ] || fail "MSI: no uninstall entry for $code"
@@ -208,6 +226,7 @@ wine "$work/older-setup.exe" /S </dev/null >/dev/null 2>&1 || fail "the older NS
 
 wine "$SETUP" /S </dev/null >/dev/null 2>&1 || fail "$(basename "$SETUP") /S ended with an error"
 check_installed_files NSIS uninstall.exe install.log
+check_notices NSIS
 if [ -n "${SIGNED_BY:-}" ]; then
   osslsigncode verify -CAfile "$SIGNED_BY" -in "$install_dir/uninstall.exe" >"$work/verify.out" 2>&1 ||
     fail "NSIS: the installed uninstaller is not signed: $(tail -n 2 "$work/verify.out" | tr '\n' ' ')"

@@ -104,7 +104,7 @@ TEST_F(WebResourceTest, AnswersEachFileAndAMissingPathWithTheCoresAnswer) {
   ASSERT_FALSE(style.empty());
   const std::vector<FileCase> cases{
       {"/index.html", "text/html", true},  {script, "text/javascript", false},
-      {style, "text/css", false},          {"/assets/orvalune-icon.svg", "image/svg+xml", false},
+      {style, "text/css", false},          {"/assets/icon.svg", "image/svg+xml", false},
       {"/projects/42", "text/html", true},  // no such file: the entry document
   };
   const std::string entryDocument =
@@ -261,7 +261,7 @@ TEST_F(WebResourceTest, AnswersWhatIsInFlightBeforeItEnds) {
 // the same as when it is asked for alone.
 TEST_F(WebResourceTest, ManyRequestsAtOnceCompleteOnTheWindowsThreadWithIdenticalAnswers) {
   const std::vector<std::string> paths{"/index.html", keyEndingIn(".js"), keyEndingIn(".css"),
-                                       "/assets/orvalune-icon.svg", "/projects/42"};
+                                       "/assets/icon.svg", "/projects/42"};
   std::vector<std::string> alone;
   for (const std::string& path : paths) {
     alone.push_back(answered(std::string(kOrigin) + path)->response->body());

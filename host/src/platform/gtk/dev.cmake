@@ -4,7 +4,7 @@
 # delivered build leaves the option off.
 
 if(ORVALUNE_DEV_SERVER)
-  # The only test this build is for (ctest --preset dev); the real-window tests expect the
+  # The only tests this build is for (ctest --preset dev); the real-window tests expect the
   # delivered host and run in build/.
 
   add_test(NAME dev.hot-reload COMMAND bash "${host}/tests/dev/hot_reload_test.sh")
@@ -12,6 +12,15 @@ if(ORVALUNE_DEV_SERVER)
     LABELS dev
     TIMEOUT 180
     ENVIRONMENT "TMPDIR=${ORVALUNE_TEST_TMPDIR};ORVALUNE_DEV=$<TARGET_FILE:orvalune>;SOURCE_DIR=${PROJECT_SOURCE_DIR};SCRATCH_DIR=${CMAKE_BINARY_DIR};WINDOW_TITLE=${ORVALUNE_WINDOW_TITLE}"
+    RESOURCE_LOCK dev-server
+  )
+  # scripts/dev itself, on the project's own page: what `make dev` runs.
+  add_test(NAME dev.exit COMMAND bash "${host}/tests/dev/exit_test.sh")
+  set_tests_properties(dev.exit PROPERTIES
+    LABELS dev
+    TIMEOUT 180
+    RESOURCE_LOCK dev-server
+    ENVIRONMENT "TMPDIR=${ORVALUNE_TEST_TMPDIR};SOURCE_DIR=${PROJECT_SOURCE_DIR};CLOSE_WINDOW=$<TARGET_FILE:close-window>;WINDOW_TITLE=${ORVALUNE_WINDOW_TITLE}"
   )
 else()
   # The delivered build, checked for the absence of all of the above.

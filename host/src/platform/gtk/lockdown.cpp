@@ -150,8 +150,10 @@ void lockDownSettings(WebKitSettings* settings) {
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
 #ifdef ORVALUNE_DEV_SERVER
-  // The development build is for looking inside the page: Inspect and Reload stay.
+  // The development build is for looking inside the page: Inspect and Reload stay, and
+  // the page's console reaches the terminal of `make dev`.
   webkit_settings_set_enable_developer_extras(settings, TRUE);
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
 #else
   webkit_settings_set_enable_developer_extras(settings, FALSE);
 #endif

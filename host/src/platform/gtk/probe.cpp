@@ -85,9 +85,33 @@ gboolean onContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKi
   return FALSE;
 }
 
+// Before the page's own scripts, in every document the window loads, so what it installs
+// (listeners, mostly) sees the page's module run from its first line. A user script is
+// the engine's, not the page's: the page's policy does not refuse it.
+void addStartScript(WebKitWebView* view, const char* file) {
+  g_autofree char* script = nullptr;
+  g_autoptr(GError) error = nullptr;
+  if (!g_file_get_contents(file, &script, nullptr, &error)) {
+    std::printf("probe error: %s\n", error->message);
+    std::fflush(stdout);
+    return;
+  }
+  g_autoptr(WebKitUserScript) userScript =
+      webkit_user_script_new(script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view),
+                                         userScript);
+}
+
 }  // namespace
 
 std::string attachProbe(WebKitWebView* view, std::string firstAddress) {
+  // What the engine itself reports (a refused load, a resource that failed, an uncaught
+  // error) reaches the console only, so it goes out for the caller to read (WebKitGTK
+  // writes it to standard error, whatever the setting's name says).
+  webkit_settings_set_enable_write_console_messages_to_stdout(webkit_web_view_get_settings(view),
+                                                              TRUE);
+  if (const char* file = g_getenv("ORVALUNE_PROBE_START_SCRIPT")) addStartScript(view, file);
   if (const char* script = g_getenv("ORVALUNE_PROBE_SCRIPT")) {
     g_signal_connect_data(
         view, "load-changed", G_CALLBACK(onLoadChanged), g_strdup(script),

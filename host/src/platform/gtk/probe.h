@@ -17,6 +17,8 @@ namespace orvalune::platform {
 // ORVALUNE_PROBE_STEPS names a pipe: each line written to it names a file whose script is
 // run the same way, the window staying open. Every context menu the user gets is printed
 // as one line "menu:" followed by its entries' stock actions ("|" for a separator).
+// ORVALUNE_PROBE_START_SCRIPT names a file whose script runs in every page at document
+// start, before the page's own. The page's console messages go to standard error.
 // Returns the address to open first.
 std::string attachProbe(WebKitWebView* view, std::string firstAddress);
 
