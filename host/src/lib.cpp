@@ -18,9 +18,14 @@ constexpr int kFailureStatus = 101;
 
 constexpr std::size_t kContextThreadStack = 0x800000;  // 8 MiB
 
+// The line goes to stderr first, so that it is there however the dialog ends; nobody
+// reads stderr of a program started from the desktop's menu, so the user gets the dialog.
 [[noreturn]] void fail(std::string_view what, std::string_view description) {
-  std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(what.size()), what.data(),
-               static_cast<int>(description.size()), description.data());
+  std::string line(what);
+  line.append(": ").append(description);
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+  platform::showFailure(hostConfig().productName, line);
   std::exit(kFailureStatus);
 }
 
