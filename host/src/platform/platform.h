@@ -29,7 +29,7 @@ std::optional<std::string> runOnNewThread(std::string_view name, std::size_t sta
 
 // The folder where the web view keeps the data of the application named by `identifier`
 // (its local storage among it), inside the user's own data folder; nothing when that
-// folder cannot be determined, which the shell reports as a failure to start.
+// folder cannot be determined.
 std::optional<std::filesystem::path> webViewDataFolder(std::string_view identifier);
 
 struct ShellFailure {
@@ -39,18 +39,12 @@ struct ShellFailure {
   };
   Stage stage;
   std::string description;
+  bool shown = false;  // the platform has already told the user, in words of its own
 };
 
 // Creates the configured windows with their web views, serves the application's origin
 // from `context`, and runs the event loop on the calling thread until the last window
 // closes. Returns the loop's exit code, or why the shell could not start or keep running.
 std::variant<int, ShellFailure> runShell(const HostContext& context);
-
-// Shows `line`, the failure already written to stderr, in a modal dialog titled "Error"
-// that names `productName`, and returns once the user has closed it. Called after the
-// shell's loop has ended (or before it began), never from inside a toolkit callback; the
-// shell's windows still open then stay behind it. Returns at once where there is no screen
-// to show it on: the line on stderr is then all there is.
-void showFailure(std::string_view productName, std::string_view line);
 
 }  // namespace orvalune::platform

@@ -1,12 +1,8 @@
-// The dialog that tells the user why the program ends: its stderr line is read by nobody
-// when the program was started from the desktop's menu.
+#include "platform/gtk/failure_dialog.h"
 
 #include <gtk/gtk.h>
 
 #include <string>
-#include <string_view>
-
-#include "platform/platform.h"
 
 namespace orvalune::platform {
 namespace {
@@ -28,7 +24,7 @@ GtkWindow* openWindow() {
 
 }  // namespace
 
-void showFailure(std::string_view productName, std::string_view line) {
+void showFailureDialog(std::string_view productName, std::string_view line) {
   // Returns at once when the shell opened the display already; fails quietly without one.
   if (!gtk_init_check(nullptr, nullptr)) return;
 
