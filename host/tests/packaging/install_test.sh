@@ -164,6 +164,6 @@ lintian --profile debian --fail-on error,warning --display-info "$package" \
   fail "lintian finds faults in the package: $(cat "$work/lintian.out")"
 unhardened=$(grep -E '^[EWI]: [^ ]+: hardening-' "$work/lintian.out" || true)
 [ -z "$unhardened" ] || fail "lintian finds the executable unhardened: $unhardened"
-lintian_said=$(grep -v '^I: ' "$work/lintian.out" | tail -n 1)
+lintian_said=$({ grep -v '^I: ' "$work/lintian.out" || true; } | tail -n 1)
 
 pass "$(wc -l <<<"$wanted") files installed and packaged; Depends: $depends; appstreamcli: $appstream_said; lintian: ${lintian_said:-no error or warning}"

@@ -110,7 +110,12 @@ void onLoaded(GObject* store, GAsyncResult* result, gpointer pendingData) {
 }  // namespace
 
 std::string originOnlyRules(const std::vector<std::string>& allowed) {
-  std::string rules = R"([{"trigger":{"url-filter":".*"},"action":{"type":"block"}})";
+  // Every kind of load but "popup": a window.open is never loaded in the program, and the
+  // navigation policy hands one the user asked for to the system's browser, which the
+  // engine, asking the filter first, would otherwise never let it see.
+  std::string rules =
+      R"([{"trigger":{"url-filter":".*","resource-type":["document","image","style-sheet",)"
+      R"("script","font","raw","svg-document","media"]},"action":{"type":"block"}})";
   for (const std::string& prefix : allowed) {
     rules.append(R"(,{"trigger":{"url-filter":)")
         .append(jsonString(prefixPattern(prefix)))

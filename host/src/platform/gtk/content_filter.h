@@ -9,7 +9,8 @@
 namespace orvalune::platform {
 
 // The engine's content-blocker rules that block every load whose address starts with none
-// of `allowed` (each a scheme and ":", or an origin and "/"), as WebKit's rule list JSON.
+// of `allowed` (each a scheme and ":", or an origin and "/"), as WebKit's rule list JSON;
+// a window.open is left to the navigation policy.
 std::string originOnlyRules(const std::vector<std::string>& allowed);
 
 // Called on the main loop with the compiled rules, or with why they could be neither
