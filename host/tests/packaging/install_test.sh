@@ -140,10 +140,14 @@ packaged=$(dpkg-deb --contents "$package" | awk '$1 !~ /^d/ { print $6 }' | sed 
 [ "$packaged" = "$wanted" ] ||
   fail "the package's files differ from the installed ones:$(diff <(echo "$wanted") <(echo "$packaged") | sed 's/^/ /')"
 
-# Debian's checker on the package, with Debian's profile: no error and no warning. On a
-# clean package it prints no tag, only (run by root) a notice on stderr that it should not be.
-lintian --profile debian --fail-on error,warning "$package" >"$work/lintian.out" 2>"$work/lintian.err" ||
+# Debian's checker on the package, with Debian's profile: no error and no warning, and
+# not even the notes (I:) that the executable lacks Debian's hardening. On a clean package
+# it prints no tag, only (run by root) a notice on stderr that it should not be.
+lintian --profile debian --fail-on error,warning --display-info "$package" \
+  >"$work/lintian.out" 2>"$work/lintian.err" ||
   fail "lintian finds faults in the package: $(cat "$work/lintian.out")"
-lintian_said=$(tail -n 1 "$work/lintian.out")
+unhardened=$(grep -E '^[EWI]: [^ ]+: hardening-' "$work/lintian.out" || true)
+[ -z "$unhardened" ] || fail "lintian finds the executable unhardened: $unhardened"
+lintian_said=$({ grep -v '^I: ' "$work/lintian.out" || true; } | tail -n 1)
 
 pass "$(wc -l <<<"$wanted") files installed and packaged; Depends: $depends; appstreamcli: $appstream_said; copyright: $copyright_said; lintian: ${lintian_said:-no error or warning}"

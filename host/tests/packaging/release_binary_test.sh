@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# The delivered executable has no development mode and no bridge: it holds no address of
-# the development server, never connects to it while showing its page, calls none of
+# The delivered executable is hardened as Debian's own programs are, as Debian's
+# hardening-check reads it; it has no development mode and no bridge: it holds no address
+# of the development server, never connects to it while showing its page, calls none of
 # WebKitGTK's script message handlers, the only way a page could call the host, and does
 # not write the page's console out.
 . "$(dirname "$0")/../window/lib.sh"
 
 [ -x "$ORVALUNE" ] || fail "no executable at $ORVALUNE"
+command -v hardening-check >/dev/null ||
+  fail "hardening-check is missing: apt-get install devscripts (scripts/bootstrap does)"
+# Control-flow protection is left out: Debian 12's C library start files carry no CET
+# marks, so no program built on it has it, Debian's own included.
+hardening=$(hardening-check --nocfprotection "$ORVALUNE" 2>&1) || fail "hardening-check refuses $ORVALUNE:
+$hardening"
 texts=$(strings -a "$ORVALUNE")
 for address in 127.0.0.1:5173 localhost:5173 '[::1]:5173'; do
   ! grep -qF "$address" <<<"$texts" || fail "$ORVALUNE contains $address"
@@ -40,4 +47,4 @@ eventually 60 painted "$window" || fail "the page never painted"
 sleep 1
 ! grep -q connection "$work/listener.out" || fail "the host connected to 127.0.0.1:5173"
 
-pass "no development address, no connection to 127.0.0.1:5173 while the page shows, no script message handler, no console written out"
+pass "hardening-check passes; no development address, no connection to 127.0.0.1:5173 while the page shows, no script message handler, no console written out"

@@ -101,6 +101,20 @@ eventually() {
   done
 }
 
+# start_other_origin: starts other_origin.mjs, a server on the loopback that answers every
+# request and logs each connection and request to $work/other-origin.log; sets other to
+# its address.
+start_other_origin() {
+  node "$(dirname "${BASH_SOURCE[0]}")/other_origin.mjs" >"$work/other-origin.log" 2>"$work/other-origin.err" &
+  started+=($!)
+  # shellcheck disable=SC2317 # called through eventually
+  listening() {
+    other=$(sed -n '1s/^listening on //p' "$work/other-origin.log")
+    [ -n "$other" ]
+  }
+  eventually 10 listening || fail "the server for another origin did not start"
+}
+
 # Helpers whose output is captured with $(...) report a failure through their status and
 # output, since fail would only end the subshell.
 

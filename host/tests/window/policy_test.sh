@@ -9,13 +9,7 @@ start_display
 
 # Another origin on the loopback that answers everything, so a refusal can only come from
 # the policy.
-node "$(dirname "$0")/other_origin.mjs" >"$work/other-origin.log" 2>"$work/other-origin.err" &
-started+=($!)
-listening() {
-  other=$(sed -n '1s/^listening on //p' "$work/other-origin.log")
-  [ -n "$other" ]
-}
-eventually 10 listening || fail "the server for another origin did not start"
+start_other_origin
 
 # The test page's button, whose handler comes from the page's script, opens its dialog.
 still_works='async (until) => {

@@ -1,3 +1,4 @@
 #include "lib.h"
+#include "platform/gtk/failure_dialog.h"
 
-int main() { orvalune::runHost(); }
+int main() { orvalune::runHost(orvalune::platform::showFailureDialog); }

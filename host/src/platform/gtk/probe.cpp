@@ -131,4 +131,20 @@ std::string attachProbe(WebKitWebView* view, std::string firstAddress) {
   return firstAddress;
 }
 
+bool loadProbePage(WebKitWebView* view, const std::string& address) {
+  const char* page = g_getenv("ORVALUNE_PROBE_PAGE");
+  if (!page || !*page) return false;
+  g_autofree char* html = nullptr;
+  g_autoptr(GError) error = nullptr;
+  if (!g_file_get_contents(page, &html, nullptr, &error)) {
+    std::printf("probe error: %s\n", error->message);
+    std::fflush(stdout);
+    return false;
+  }
+  webkit_web_view_load_html(view, html, address.c_str());
+  return true;
+}
+
+bool probeSkipsContentFilter() { return g_getenv("ORVALUNE_PROBE_WITHOUT_FILTER") != nullptr; }
+
 }  // namespace orvalune::platform

@@ -22,4 +22,13 @@ namespace orvalune::platform {
 // Returns the address to open first.
 std::string attachProbe(WebKitWebView* view, std::string firstAddress);
 
+// When ORVALUNE_PROBE_PAGE names a file, shows that file's HTML as the document at
+// `address` instead of asking the host for it, so without the host's policy header: a test
+// page whose own policy lets through what the host's would refuse. Returns whether it did.
+bool loadProbePage(WebKitWebView* view, const std::string& address);
+
+// Whether ORVALUNE_PROBE_WITHOUT_FILTER asks for the window without its content filter, so
+// that a test can show what the filter stops.
+bool probeSkipsContentFilter();
+
 }  // namespace orvalune::platform

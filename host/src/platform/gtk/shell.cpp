@@ -5,11 +5,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
+#include "platform/gtk/content_filter.h"
 #include "platform/gtk/lockdown.h"
 #include "platform/gtk/scheme.h"
 #include "platform/platform.h"
@@ -34,25 +39,28 @@ std::string iconResource(std::string_view identifier, std::string_view file) {
   return path;
 }
 
-// What runShell makes, owned here: its destructor destroys the windows still open (after
-// a failure), each with its web view, so none outlives the Shell its signals point at.
+// What runShell makes, owned here. Windows still open when it ends (after a failure) stay
+// on screen under the failure dialog until the process ends, but its destructor cuts
+// them, and every first load still waiting for the content filter, off from the Shell.
 struct Shell {
   const HostContext& context;
   std::optional<ShellFailure> failure{};
   std::vector<GtkWidget*> windows{};  // open ones; the loop ends when the last one closes
+  WebKitUserContentFilterStore* filters;
+  GCancellable* pendingLoads = g_cancellable_new();
 
-  explicit Shell(const HostContext& hostContext) : context(hostContext) {}
+  Shell(const HostContext& hostContext, WebKitUserContentFilterStore* filterStore)
+      : context(hostContext), filters(filterStore) {}
   Shell(const Shell&) = delete;
   Shell& operator=(const Shell&) = delete;
   ~Shell() {
-    while (!windows.empty()) {
-      GtkWidget* window = windows.back();
-      windows.pop_back();
+    g_cancellable_cancel(pendingLoads);
+    g_object_unref(pendingLoads);
+    for (GtkWidget* window : windows) {
       g_signal_handlers_disconnect_by_data(window, this);
       if (GtkWidget* view = gtk_bin_get_child(GTK_BIN(window))) {
         g_signal_handlers_disconnect_by_data(view, this);
       }
-      gtk_widget_destroy(window);
     }
   }
 };
@@ -66,15 +74,42 @@ GdkRGBA toGdk(Rgba colour) {
   return {colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0, colour.alpha / 255.0};
 }
 
+// Made here rather than left to the engine, which would go on without the user's stored
+// preferences, and without a word, where it cannot make them.
+std::optional<std::string> makeFolder(const std::string& folder, const char* what) {
+  if (g_mkdir_with_parents(folder.c_str(), 0700) == 0) return std::nullopt;
+  return std::string("cannot create ") + what + " " + folder + ": " + g_strerror(errno);
+}
+
+struct Folders {
+  std::string data;
+  std::string cache;
+};
+
 // The web view's data (local storage among it) and cache live in folders named by the
 // identifier, so a second program built on this one never shares them.
-WebKitWebContext* newWebContext(const HostConfig& config) {
+std::variant<Folders, ShellFailure> webViewFolders(const HostConfig& config) {
   const auto data = webViewDataFolder(config.identifier);
+  if (!data) {
+    return ShellFailure{ShellFailure::Stage::Running,
+                        "cannot determine the web view's data folder"};
+  }
   const std::string identifier(config.identifier);
   g_autofree char* cache = g_build_filename(g_get_user_cache_dir(), identifier.c_str(), nullptr);
+  Folders folders{data->string(), cache};
+  for (const auto& [folder, what] : {std::pair{folders.data, "the web view's data folder"},
+                                     std::pair{folders.cache, "the web view's cache folder"}}) {
+    if (auto error = makeFolder(folder, what)) {
+      return ShellFailure{ShellFailure::Stage::Running, *error};
+    }
+  }
+  return folders;
+}
+
+WebKitWebContext* newWebContext(const HostConfig& config, const Folders& folders) {
   g_autoptr(WebKitWebsiteDataManager) manager =
-      webkit_website_data_manager_new("base-data-directory", data ? data->c_str() : nullptr,
-                                      "base-cache-directory", cache, nullptr);
+      webkit_website_data_manager_new("base-data-directory", folders.data.c_str(),
+                                      "base-cache-directory", folders.cache.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
   // WebKit lays out form controls (the date field's order of day, month and year) and
   // JavaScript's default locale by the first preferred language, not by the page's lang;
@@ -170,6 +205,64 @@ void applySettings(GtkWindow* window, const WindowSettings& settings) {
   paintBackground(GTK_WIDGET(window), settings.background);
 }
 
+// What the page may load: its own scheme; data: and blob: addresses, which hold what they
+// stand for and reach nothing; and in a development build the development server, over
+// HTTP and over the socket of its hot reload.
+std::vector<std::string> allowedAddresses(const HostContext& context) {
+  std::vector<std::string> allowed{
+      std::string(context.origin.substr(0, context.origin.find(':') + 1)), "data:", "blob:"};
+#ifdef ORVALUNE_DEV_SERVER
+  const std::string server = pageOrigin(context);
+  allowed.push_back(server + "/");
+  allowed.push_back("ws" + server.substr(server.find(':')) + "/");
+#endif
+  return allowed;
+}
+
+// The first load waits for the content filter, so that not even the page's first requests
+// pass before it. The window is on screen meanwhile.
+struct FirstLoad {
+  Shell& shell;
+  WebKitWebView* view;
+  std::string address;
+
+  FirstLoad(Shell& owner, WebKitWebView* webView, std::string first)
+      : shell(owner), view(WEBKIT_WEB_VIEW(g_object_ref(webView))), address(std::move(first)) {}
+  FirstLoad(const FirstLoad&) = delete;
+  FirstLoad& operator=(const FirstLoad&) = delete;
+  ~FirstLoad() { g_object_unref(view); }
+};
+
+void startFirstLoad(WebKitWebView* view, const std::string& address) {
+#ifdef ORVALUNE_WINDOW_PROBE
+  if (loadProbePage(view, address)) return;
+#endif
+  webkit_web_view_load_uri(view, address.c_str());
+}
+
+void loadBehindFilter(Shell& shell, WebKitWebView* view, std::string address) {
+#ifdef ORVALUNE_WINDOW_PROBE
+  if (probeSkipsContentFilter()) {
+    startFirstLoad(view, address);
+    return;
+  }
+#endif
+  // Called only while the Shell lives: its destructor cancels what is still pending.
+  auto load = std::make_shared<FirstLoad>(shell, view, std::move(address));
+  loadContentFilter(
+      shell.filters, originOnlyRules(allowedAddresses(shell.context)), shell.pendingLoads,
+      [load](WebKitUserContentFilter* filter, const GError* error) {
+        if (!filter) {
+          stop(load->shell, {ShellFailure::Stage::Running,
+                             std::string("cannot set up the content filter: ") + error->message});
+          return;
+        }
+        webkit_user_content_manager_add_filter(webkit_web_view_get_user_content_manager(load->view),
+                                               filter);
+        startFirstLoad(load->view, load->address);
+      });
+}
+
 GtkWidget* newWebView(WebKitWebContext* webContext, const WindowSettings& settings) {
   g_autoptr(WebKitSettings) engine = webkit_settings_new();
   webkit_settings_set_enable_javascript(engine, settings.scriptEnabled);
@@ -202,7 +295,7 @@ std::optional<ShellFailure> openWindow(Shell& shell, WebKitWebContext* webContex
 #ifdef ORVALUNE_WINDOW_PROBE
   firstAddress = attachProbe(WEBKIT_WEB_VIEW(view), firstAddress);
 #endif
-  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), firstAddress.c_str());
+  loadBehindFilter(shell, WEBKIT_WEB_VIEW(view), std::move(firstAddress));
 
   if (settings.visible) {
     gtk_widget_show_all(window);
@@ -223,17 +316,24 @@ std::variant<int, ShellFailure> runShell(const HostContext& context) {
   g_set_prgname(applicationId.c_str());
   g_set_application_name(productName.c_str());
 
+  // Before the display, which the failure dialog opens by itself where there is one.
+  auto folders = webViewFolders(config);
+  if (auto* failure = std::get_if<ShellFailure>(&folders)) return *failure;
+  const Folders& made = std::get<Folders>(folders);
+
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = gdk_get_display_arg_name();
     return ShellFailure{ShellFailure::Stage::Running,
                         display ? std::string("cannot open display ") + display
                                 : std::string("cannot open display")};
   }
-
-  g_autoptr(WebKitWebContext) webContext = newWebContext(config);
+  g_autoptr(WebKitWebContext) webContext = newWebContext(config, made);
   registerAppScheme(webContext, context);
-  // After the web context, so its windows are destroyed first.
-  Shell shell(context);
+  g_autofree char* filterFolder = g_build_filename(made.cache.c_str(), "content-filters", nullptr);
+  g_autoptr(WebKitUserContentFilterStore) filters =
+      webkit_user_content_filter_store_new(filterFolder);
+  // After the web context and the store, so it lets go of its windows first.
+  Shell shell(context, filters);
 
   for (const WindowSettings& settings : config.windows) {
     if (!settings.createdAtStart) continue;
