@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "serve.h"
+#include "content_type.h"
 #include "sniff.h"
 
 namespace orvalune {
@@ -26,51 +26,77 @@ void PrintTo(const ContentTypeCase& row, std::ostream* out) { *out << '"' << row
 
 class ContentTypeTest : public ::testing::TestWithParam<ContentTypeCase> {};
 
-TEST_P(ContentTypeTest, SniffsThenGoesByExtension) {
+// A name the list knows decides whatever the bytes are; any other is sniffed, and HTML
+// is what is left.
+TEST_P(ContentTypeTest, GoesByTheNameItKnowsElseByTheBytes) {
   EXPECT_EQ(contentTypeFor(GetParam().bytes, GetParam().path), GetParam().expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     ByExtension, ContentTypeTest,
     ::testing::Values(
-        ContentTypeCase{"data.bin", std::string(kPlainText), "application/octet-stream"},
+        // pages, scripts, style sheets
+        ContentTypeCase{"a.html", std::string(kPlainText), "text/html"},
+        ContentTypeCase{"assets/index-CC79mnf2.js", "(function(){})()", "text/javascript"},
+        ContentTypeCase{"a.mjs", "export {}", "text/javascript"},
         ContentTypeCase{"a.css", std::string(kPlainText), "text/css"},
         ContentTypeCase{"a.less", std::string(kPlainText), "text/css"},
         ContentTypeCase{"a.sass", std::string(kPlainText), "text/css"},
         ContentTypeCase{"a.styl", std::string(kPlainText), "text/css"},
-        ContentTypeCase{"a.csv", "a,b\n1,2\n", "text/csv"},
-        ContentTypeCase{"a.html", std::string(kPlainText), "text/html"},
+        // fonts
+        ContentTypeCase{"assets/serif.woff2", "wOF2\0\1\0\0"s, "font/woff2"},
+        ContentTypeCase{"assets/serif.woff", "wOFF\0\1\0\0"s, "font/woff"},
+        ContentTypeCase{"assets/serif.ttf", "\0\1\0\0\0\x10"s, "font/ttf"},
+        ContentTypeCase{"assets/serif.otf", "OTTO\0\x0B"s, "font/otf"},
+        // pictures
+        ContentTypeCase{"assets/orvalune-icon.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>",
+                        "image/svg+xml"},
+        ContentTypeCase{"icon.svg", "<?xml version=\"1.0\"?><svg/>", "image/svg+xml"},
+        ContentTypeCase{"photo.png", kPng, "image/png"},
+        ContentTypeCase{"photo.jpg", "\xFF\xD8\xFF\xE0"s, "image/jpeg"},
+        ContentTypeCase{"photo.jpeg", "\xFF\xD8\xFF\xE0"s, "image/jpeg"},
+        ContentTypeCase{"photo.webp", "RIFF\x24\0\0\0WEBPVP8 "s, "image/webp"},
+        ContentTypeCase{"photo.avif", "\0\0\0\x1C" "ftypavif"s, "image/avif"},
+        ContentTypeCase{"spinner.gif", "GIF89a\1\0\1\0"s, "image/gif"},
         ContentTypeCase{"favicon.ico", std::string(kPlainText), "image/vnd.microsoft.icon"},
-        ContentTypeCase{"assets/index-CC79mnf2.js", "(function(){})()", "text/javascript"},
-        ContentTypeCase{"a.mjs", "export {}", "text/javascript"},
+        ContentTypeCase{"a.mp4", std::string(kPlainText), "video/mp4"},
+        // data and WebAssembly
         ContentTypeCase{"a.json", "{}", "application/json"},
         ContentTypeCase{"a.jsonld", "{}", "application/ld+json"},
-        ContentTypeCase{"a.mp4", std::string(kPlainText), "video/mp4"},
-        ContentTypeCase{"a.rtf", std::string(kPlainText), "application/rtf"},
+        ContentTypeCase{"a.csv", "a,b\n1,2\n", "text/csv"},
         ContentTypeCase{"a.txt", std::string(kPlainText), "text/plain"},
-        // the last "." decides, compared exactly; anything else is served as HTML
+        ContentTypeCase{"a.rtf", std::string(kPlainText), "application/rtf"},
+        ContentTypeCase{"data.bin", std::string(kPlainText), "application/octet-stream"},
+        ContentTypeCase{"assets/engine.wasm", "\0asm\1\0\0\0"s, "application/wasm"},
+        // the name decides over bytes that look like something else
+        ContentTypeCase{"notes.txt", std::string(kHtml), "text/plain"},
+        ContentTypeCase{"missing.js", std::string(kHtml), "text/javascript"},
+        ContentTypeCase{"logo.css", kPng, "text/css"},
+        ContentTypeCase{"feed.json", "<?xml version=\"1.0\"?><feed/>", "application/json"},
+        ContentTypeCase{"icon.svg", kPng, "image/svg+xml"},
+        ContentTypeCase{"a.css", "", "text/css"},
+        // the last "." decides, and a path without one is its own extension
+        ContentTypeCase{"js", std::string(kPlainText), "text/javascript"},
+        ContentTypeCase{"fonts.v2/serif.woff2", "wOF2"s, "font/woff2"}));
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(
+    OtherNames, ContentTypeTest,
+    ::testing::Values(
+        // sniffed...
+        ContentTypeCase{"projects/42", std::string(kHtml), "text/html"},
+        ContentTypeCase{"LOGO.PNG", kPng, "image/png"},
+        ContentTypeCase{"picture", kPng, "image/png"},
+        ContentTypeCase{"feed.xml", "<?xml version=\"1.0\"?><feed/>", "text/xml"},
+        ContentTypeCase{"font.woff2.part", "wOF2\0\1\0\0"s, "font/woff2"},
+        // ...or HTML: compared exactly, so an upper-case extension is unknown too
         ContentTypeCase{"archive.tar.gz", std::string(kPlainText), "text/html"},
         ContentTypeCase{"APP.JS", "(function(){})()", "text/html"},
         ContentTypeCase{"a.Css", std::string(kPlainText), "text/html"},
         ContentTypeCase{"projects/42", std::string(kPlainText), "text/html"},
-        ContentTypeCase{"js", std::string(kPlainText), "text/javascript"},
         ContentTypeCase{"v1.2/readme", std::string(kPlainText), "text/html"},
-        ContentTypeCase{"a.css", "", "text/css"}));
-
-INSTANTIATE_TEST_SUITE_P(
-    BySniffing, ContentTypeTest,
-    ::testing::Values(
-        // the leading bytes win over the name...
-        ContentTypeCase{"missing.js", std::string(kHtml), "text/html"},
-        ContentTypeCase{"projects/42", std::string(kHtml), "text/html"},
-        ContentTypeCase{"notes.txt", std::string(kHtml), "text/html"},
-        ContentTypeCase{"logo.css", kPng, "image/png"},
-        ContentTypeCase{"feed.json", "<?xml version=\"1.0\"?><feed/>", "text/xml"},
-        // ...except for ".svg", whose bytes read as XML or as nothing known
-        ContentTypeCase{"assets/orvalune-icon.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>",
-                        "image/svg+xml"},
-        ContentTypeCase{"icon.svg", "<?xml version=\"1.0\"?><svg/>", "image/svg+xml"},
-        ContentTypeCase{"icon.svg", kPng, "image/svg+xml"}));
+        ContentTypeCase{"data.json/.", "{}", "text/html"}));
 
 struct SniffCase {
   std::string_view name;
