@@ -27,12 +27,12 @@ export default defineConfig([
   {
     // Everything outside the front end runs in Node.js: tests, scripts, configuration.
     files: ['**/*.{js,mjs,cjs,ts}'],
-    ignores: ['**/web/**', 'host/tests/fixture-web/**'],
+    ignores: ['**/web/**', 'host/tests/fixture-web/**', 'host/tests/packed-fixture/**'],
     languageOptions: { globals: globals.node },
   },
   {
-    // The page the host's own tests show in the window.
-    files: ['host/tests/fixture-web/**/*.js'],
+    // The page the host's own tests show in the window, and the packed table's test folder.
+    files: ['host/tests/fixture-web/**/*.js', 'host/tests/packed-fixture/**/*.js'],
     languageOptions: { globals: globals.browser },
   },
 ]);

@@ -1,10 +1,11 @@
+#include "content_type.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "content_type.h"
 #include "sniff.h"
 
 namespace orvalune {

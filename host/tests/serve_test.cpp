@@ -61,19 +61,15 @@ TEST_P(LookUpTest, FindsTheFirstKeyTheTableHolds) {
   EXPECT_EQ(response.body, GetParam().body);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, LookUpTest,
-                         ::testing::Values(PathAndBody{"/about.html", kAboutPage},
-                                           PathAndBody{"/about", kAboutPage},
-                                           PathAndBody{"/about/", kAboutPage},
-                                           PathAndBody{"/guide", kGuidePage},
-                                           PathAndBody{"/guide/", kGuidePage},
-                                           PathAndBody{"/guide/index.html", kGuidePage},
-                                           PathAndBody{"/guide/../about", kEntryDocument},
-                                           PathAndBody{"/ABOUT", kEntryDocument},
-                                           PathAndBody{"/data.json", "{\"a\": 1}"},
-                                           PathAndBody{"/assets/picture.png", kPicture},
-                                           PathAndBody{"/assets/font.woff2", kFont},
-                                           PathAndBody{"/nothing/here", kEntryDocument}));
+INSTANTIATE_TEST_SUITE_P(
+    Pages, LookUpTest,
+    ::testing::Values(
+        PathAndBody{"/about.html", kAboutPage}, PathAndBody{"/about", kAboutPage},
+        PathAndBody{"/about/", kAboutPage}, PathAndBody{"/guide", kGuidePage},
+        PathAndBody{"/guide/", kGuidePage}, PathAndBody{"/guide/index.html", kGuidePage},
+        PathAndBody{"/guide/../about", kEntryDocument}, PathAndBody{"/ABOUT", kEntryDocument},
+        PathAndBody{"/data.json", "{\"a\": 1}"}, PathAndBody{"/assets/picture.png", kPicture},
+        PathAndBody{"/assets/font.woff2", kFont}, PathAndBody{"/nothing/here", kEntryDocument}));
 
 TEST(ServeAppRequestTest, WritesTheThreeHeadersInOrder) {
   const auto response = serve(pages(), "/about");
@@ -203,8 +199,7 @@ TEST(ServeAppRequestTest, AnswersAnEntryThatDoesNotGiveItsSizeWith500) {
   const FixtureTable valid(FixtureFiles{{"/index.html", std::string(kEntryDocument)}});
   auto shortened = valid.table().entries.front();
   --shortened.size;
-  const FixtureTable raw(
-      FixtureFiles{{"/index.html", std::string(kEntryDocument), Storage::Raw}});
+  const FixtureTable raw(FixtureFiles{{"/index.html", std::string(kEntryDocument), Storage::Raw}});
   auto rawShortened = raw.table().entries.front();
   --rawShortened.size;
   auto rawLengthened = raw.table().entries.front();
@@ -214,12 +209,11 @@ TEST(ServeAppRequestTest, AnswersAnEntryThatDoesNotGiveItsSizeWith500) {
     AssetEntry entry;
     std::string_view body;
   };
-  for (const auto& [entry, body] :
-       {Case{{"/index.html", Storage::Brotli, kNotBrotli, 100},
-             "asset could not be decompressed: /index.html"},
-        Case{shortened, "asset could not be decompressed: /index.html"},
-        Case{rawShortened, "asset is not its size: /index.html"},
-        Case{rawLengthened, "asset is not its size: /index.html"}}) {
+  for (const auto& [entry, body] : {Case{{"/index.html", Storage::Brotli, kNotBrotli, 100},
+                                         "asset could not be decompressed: /index.html"},
+                                    Case{shortened, "asset could not be decompressed: /index.html"},
+                                    Case{rawShortened, "asset is not its size: /index.html"},
+                                    Case{rawLengthened, "asset is not its size: /index.html"}}) {
     const std::array entries{entry};
     const auto response =
         serveAppRequest(AssetTable{entries, {}, {}}, kPolicy, "orvalune://localhost/", kOrigin);
