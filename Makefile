@@ -72,10 +72,10 @@ windows: web
 # window at two DPI settings, the start-up failure, the resources, the WebView2 layer (its
 # request path, its answers against the Linux host's, the missing-runtime dialog) and the
 # installers. The wine prefix in build-windows/wine is created by the first run and reused.
-# The test programs are built first, and the Linux build's orvalune-answers, which the
+# The test programs are built first, and the Linux build's answers programs, which the
 # Windows tests compare the web view's answers with.
 test-windows: windows-package
-	cmake --build $(BUILD) --target orvalune-answers
+	cmake --build $(BUILD) --target orvalune-answers orvalune-packed-fixture-answers
 	cmake --build --preset windows
 	ctest --preset windows
 

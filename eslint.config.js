@@ -27,12 +27,22 @@ export default defineConfig([
   {
     // Everything outside the front end runs in Node.js: tests, scripts, configuration.
     files: ['**/*.{js,mjs,cjs,ts}'],
-    ignores: ['**/web/**', 'host/tests/fixture-web/**', 'scripts/check-page.listen.js'],
+    ignores: [
+      '**/web/**',
+      'host/tests/fixture-web/**',
+      'host/tests/packed-fixture/**',
+      'scripts/check-page.listen.js',
+    ],
     languageOptions: { globals: globals.node },
   },
   {
-    // The host's own test pages, and what scripts/check-page installs in the product's.
-    files: ['host/tests/fixture-web/**/*.js', 'scripts/check-page.listen.js'],
+    // The host's own test pages, the packed table's test folder, and what scripts/check-page
+    // installs in the product's page.
+    files: [
+      'host/tests/fixture-web/**/*.js',
+      'host/tests/packed-fixture/**/*.js',
+      'scripts/check-page.listen.js',
+    ],
     languageOptions: { globals: globals.browser },
   },
 ]);

@@ -6,8 +6,10 @@ import { thirdPartyNotices } from './scripts/vite/notices.ts';
 
 const TIME_ZONES = ['UTC', 'America/Sao_Paulo', 'Pacific/Kiritimati', 'Pacific/Pago_Pago'];
 
-// The host packs dist/ into its executable and serves exactly four files, so the
-// build must emit one script, one style sheet and the icon drawing, nothing else.
+// The host packs all of dist/ into its executable and serves each file under its path:
+// the entry document, the script, one style sheet, and every font, picture or other file
+// the page imports, under assets/ by its own name. Nothing is inlined as a data: address,
+// which the policy refuses for fonts.
 export default defineConfig({
   root: 'web',
   base: './',

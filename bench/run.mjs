@@ -5,10 +5,9 @@
 //   ORVALUNE_BENCH_RUNS   start-up runs of each program (default 9, at least 7)
 
 import { spawn, spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { brotliCompressSync, constants } from 'node:zlib';
 import { progress, summarise } from './lib.mjs';
 import { measureStartup } from './startup.mjs';
 
@@ -48,8 +47,9 @@ async function serving() {
     `--benchmark_out=${out}`,
     '--benchmark_out_format=json',
   ]);
+  const results = JSON.parse(readFileSync(out, 'utf8'));
   const times = new Map();
-  for (const result of JSON.parse(readFileSync(out, 'utf8')).benchmarks) {
+  for (const result of results.benchmarks) {
     if (result.run_type !== 'iteration') continue;
     const list = times.get(result.run_name) ?? [];
     list.push(result.cpu_time);
@@ -58,11 +58,25 @@ async function serving() {
   const assets = [...times.keys()]
     .filter((name) => name.startsWith('serve '))
     .map((name) => name.slice('serve '.length));
-  return assets.map((key) => ({
+  // How the executable carries each file, as the benchmark found it in the table:
+  // "asset <key>": "brotli <stored bytes> <file bytes>", or "raw …" for a file stored as it is.
+  const stored = Object.entries(results.context)
+    .filter(([name]) => name.startsWith('asset '))
+    .map(([name, value]) => {
+      const [storage, bytes, size] = value.split(' ');
+      return {
+        key: name.slice('asset '.length),
+        storage,
+        bytes: Number(bytes),
+        size: Number(size),
+      };
+    });
+  const served = assets.map((key) => ({
     key,
     serve: summarise(times.get(`serve ${key}`)),
     decode: summarise(times.get(`decode ${key}`)),
   }));
+  return { served, stored };
 }
 
 // The demonstration board at scale; a product without the board (scripts/remove-demo) has
@@ -104,18 +118,6 @@ async function startupTrace() {
   );
 }
 
-// Brotli at quality 11 with the packer's window, as the executable carries each file.
-function brotliBytes(file) {
-  const bytes = readFileSync(file);
-  return brotliCompressSync(bytes, {
-    params: {
-      [constants.BROTLI_PARAM_QUALITY]: 11,
-      [constants.BROTLI_PARAM_LGWIN]: 22,
-      [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
-    },
-  }).length;
-}
-
 function strippedBytes(executable) {
   const stripped = join(work, 'stripped');
   const result = spawnSync('strip', ['-o', stripped, executable]);
@@ -124,15 +126,7 @@ function strippedBytes(executable) {
 }
 
 function sizes() {
-  const assets = join(root, 'dist', 'assets');
-  const named = (suffix) =>
-    join(
-      assets,
-      readdirSync(assets).find((name) => name.endsWith(suffix)),
-    );
   return {
-    script: brotliBytes(named('.js')),
-    style: brotliBytes(named('.css')),
     host: strippedBytes(join(build, executable)),
     floor: strippedBytes(join(build, 'bench', 'orvalune-floor')),
   };
@@ -166,7 +160,7 @@ function print() {
 
 try {
   progress('serving');
-  const served = await serving();
+  const { served, stored } = await serving();
   progress(`start-up, ${runs} runs of each program`);
   const startup = await measureStartup({
     programs: {
@@ -295,15 +289,23 @@ try {
     );
   }
 
-  section('4. Sizes and memory');
-  row(
-    'script module, Brotli 11',
-    kB(size.script),
-    '-',
-    '-',
-    `${verdict(size.script <= 75_000, '<= 75 kB')}; goal 65 kB ${size.script <= 65_000 ? 'met' : 'MISSED'}`,
-  );
-  row('style sheet, Brotli 11', kB(size.style), '-', '-', verdict(size.style <= 5_000, '<= 5 kB'));
+  section('4. Sizes and memory: each file as the executable carries it, vs as built');
+  // The demonstration board's budgets, for its script module and style sheet.
+  const budget = ({ key, bytes }) => {
+    if (key.endsWith('.js')) {
+      return `${verdict(bytes <= 75_000, '<= 75 kB')}; goal 65 kB ${bytes <= 65_000 ? 'met' : 'MISSED'}`;
+    }
+    return key.endsWith('.css') ? verdict(bytes <= 5_000, '<= 5 kB') : '-';
+  };
+  for (const file of stored) {
+    row(
+      `${file.key} (${file.storage === 'raw' ? 'as it is' : 'Brotli 11'})`,
+      kB(file.bytes),
+      kB(file.size),
+      times(file.bytes / file.size),
+      budget(file),
+    );
+  }
   row(
     'stripped host with its bundle (floor program)',
     kB(size.host),

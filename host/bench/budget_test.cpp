@@ -1,6 +1,7 @@
 // Size budgets of what ships, checked on every test run: sizes are exact, unlike times.
-// The packed table holds each file exactly as the executable carries it, Brotli at
-// quality 11, so it is measured there rather than by compressing dist/ again.
+// The packed table holds each file exactly as the executable carries it (Brotli at
+// quality 11, or as it is where that is no smaller), so it is measured there rather than
+// by compressing dist/ again.
 
 #include <gtest/gtest.h>
 
@@ -39,8 +40,8 @@ TEST_P(PackedBudgetTest, FitsInItsBudget) {
   for (const AssetEntry& entry : embeddedAssets().entries) {
     if (!entry.key.ends_with(budget.suffix)) continue;
     ++found;
-    EXPECT_LE(entry.brotli.size(), budget.maxBytes)
-        << budget.kind << " " << entry.key << " packs to " << entry.brotli.size() << " bytes";
+    EXPECT_LE(entry.stored.size(), budget.maxBytes)
+        << budget.kind << " " << entry.key << " packs to " << entry.stored.size() << " bytes";
   }
   // The bundle has exactly one of each; none would make the budget pass for nothing.
   EXPECT_EQ(found, 1) << "packed files ending in " << budget.suffix;

@@ -1,11 +1,13 @@
 // serveAppRequest for each packed file beside Brotli decoding alone of the same stored
-// bytes: the gap between them is everything the serving core adds to a request. The
-// script module, by far the largest file, should cost at most 10% more to serve than to
-// decode; bench/run.mjs reads the results and puts the ratios in the `make bench` table.
+// bytes (a copy of them, for a file stored as it is): the gap between them is everything
+// the serving core adds to a request. The script module, by far the largest file, should
+// cost at most 10% more to serve than to decode; bench/run.mjs reads the results and puts
+// the ratios in the `make bench` table, with each file's sizes from the results' context.
 
 #include <benchmark/benchmark.h>
 #include <brotli/decode.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,10 +32,14 @@ void serveOne(benchmark::State& state, const std::string& url) {
 void decodeOnly(benchmark::State& state, const AssetEntry& entry) {
   std::vector<std::uint8_t> out(entry.size);
   for (auto _ : state) {
-    auto size = out.size();
-    const auto result =
-        BrotliDecoderDecompress(entry.brotli.size(), entry.brotli.data(), &size, out.data());
-    benchmark::DoNotOptimize(result);
+    if (entry.storage == orvalune::Storage::Raw) {
+      std::ranges::copy(entry.stored, out.begin());
+    } else {
+      auto size = out.size();
+      const auto result =
+          BrotliDecoderDecompress(entry.stored.size(), entry.stored.data(), &size, out.data());
+      benchmark::DoNotOptimize(result);
+    }
     benchmark::ClobberMemory();
   }
 }
@@ -41,6 +47,10 @@ void decodeOnly(benchmark::State& state, const AssetEntry& entry) {
 void registerBenchmarks() {
   for (const auto& entry : orvalune::embeddedAssets().entries) {
     const std::string key(entry.key);
+    // "brotli <stored bytes> <file bytes>", or "raw ...": how the executable carries it.
+    benchmark::AddCustomContext(
+        "asset " + key, std::string(entry.storage == orvalune::Storage::Raw ? "raw " : "brotli ") +
+                            std::to_string(entry.stored.size()) + " " + std::to_string(entry.size));
     const std::string url = std::string(kOrigin) + key;
     benchmark::RegisterBenchmark(("serve " + key).c_str(), serveOne, url);
     benchmark::RegisterBenchmark(("decode " + key).c_str(), decodeOnly, std::cref(entry));

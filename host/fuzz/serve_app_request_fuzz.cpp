@@ -6,7 +6,8 @@
 //
 // Built twice: on the real bundle, whose script is large enough to slow every input that
 // names it, and on a table of tiny files with pages, folders and names that need escaping,
-// which explores paths far faster.
+// which explores paths far faster. Brotli cannot shrink a file of a few bytes, so most of
+// the tiny files are stored as they are: both ways of storing a file are fuzzed.
 
 #include <brotli/decode.h>
 
@@ -54,9 +55,13 @@ struct PackedFile {
 };
 
 std::string decompressed(const AssetEntry& entry) {
+  if (entry.storage == Storage::Raw) {
+    require(entry.stored.size() == entry.size, "a file stored as it is has its size", entry.key);
+    return {entry.stored.begin(), entry.stored.end()};
+  }
   std::string bytes(entry.size, '\0');
   auto size = bytes.size();
-  const auto result = BrotliDecoderDecompress(entry.brotli.size(), entry.brotli.data(), &size,
+  const auto result = BrotliDecoderDecompress(entry.stored.size(), entry.stored.data(), &size,
                                               reinterpret_cast<std::uint8_t*>(bytes.data()));
   require(result == BROTLI_DECODER_RESULT_SUCCESS && size == entry.size,
           "the packed bundle decompresses", entry.key);

@@ -7,11 +7,16 @@
 
 namespace orvalune {
 
-// One file of the front end as the build packed it: a Brotli stream under its key.
+// How the packer stored a file: Brotli-compressed, or as it is where Brotli made it no
+// smaller (a WOFF2 font or a PNG picture is compressed already).
+enum class Storage { Brotli, Raw };
+
+// One file of the front end as the build packed it, under its key.
 struct AssetEntry {
   std::string_view key;  // "/index.html", "/assets/index-<hash>.js", ...
-  std::span<const std::uint8_t> brotli;
-  std::size_t size;  // decompressed, so a request allocates its buffer once
+  Storage storage;
+  std::span<const std::uint8_t> stored;  // the Brotli stream, or the file's own bytes
+  std::size_t size;                      // of the file, so a request allocates its buffer once
 };
 
 enum class DigestKind { Script, Style };

@@ -1,12 +1,11 @@
 #include "serve.h"
 
 #include <algorithm>
-#include <array>
 #include <stdexcept>
 
+#include "content_type.h"
 #include "decode.h"
 #include "origin.h"
-#include "sniff.h"
 #include "text.h"
 
 namespace orvalune {
@@ -20,42 +19,9 @@ constexpr std::string_view kEntryDocument = "index.html";
 // the request still gets an answer that says what went wrong.
 class CorruptAsset : public std::runtime_error {
  public:
-  explicit CorruptAsset(std::string_view key)
-      : std::runtime_error("asset could not be decompressed: " + std::string(key)) {}
+  CorruptAsset(std::string_view fault, std::string_view key)
+      : std::runtime_error("asset " + std::string(fault) + ": " + std::string(key)) {}
 };
-
-struct ExtensionType {
-  std::string_view extension;
-  std::string_view type;
-};
-
-constexpr std::array kExtensionTypes{
-    ExtensionType{"bin", "application/octet-stream"},
-    ExtensionType{"css", "text/css"},
-    ExtensionType{"less", "text/css"},
-    ExtensionType{"sass", "text/css"},
-    ExtensionType{"styl", "text/css"},
-    ExtensionType{"csv", "text/csv"},
-    ExtensionType{"html", "text/html"},
-    ExtensionType{"ico", "image/vnd.microsoft.icon"},
-    ExtensionType{"js", "text/javascript"},
-    ExtensionType{"mjs", "text/javascript"},
-    ExtensionType{"json", "application/json"},
-    ExtensionType{"jsonld", "application/ld+json"},
-    ExtensionType{"mp4", "video/mp4"},
-    ExtensionType{"rtf", "application/rtf"},
-    ExtensionType{"svg", "image/svg+xml"},
-    ExtensionType{"txt", "text/plain"},
-};
-
-// Case-sensitive on purpose: "APP.JS" is not recognised, and an unknown extension is
-// served as HTML, the kind of the entry document every unknown path falls back to.
-std::string_view typeForExtension(std::string_view path) {
-  const auto dot = path.rfind('.');
-  const auto extension = dot == std::string_view::npos ? path : path.substr(dot + 1);
-  const auto found = std::ranges::find(kExtensionTypes, extension, &ExtensionType::extension);
-  return found == kExtensionTypes.end() ? "text/html"sv : found->type;
-}
 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -92,10 +58,14 @@ std::optional<Found> lookUp(const AssetTable& table, std::string_view path) {
   return lookUpKey(table, assetKey(kEntryDocument));
 }
 
-// Every request decompresses into a buffer of its own; nothing is cached or shared.
-std::string decompress(const AssetEntry& entry) {
-  auto bytes = decodeBrotli(entry.brotli, entry.size);
-  if (!bytes) throw CorruptAsset(entry.key);
+// Every request gets the file in a buffer of its own; nothing is cached or shared.
+std::string fileBytes(const AssetEntry& entry) {
+  if (entry.storage == Storage::Raw) {
+    if (entry.stored.size() != entry.size) throw CorruptAsset("is not its size", entry.key);
+    return {entry.stored.begin(), entry.stored.end()};
+  }
+  auto bytes = decodeBrotli(entry.stored, entry.size);
+  if (!bytes) throw CorruptAsset("could not be decompressed", entry.key);
   return std::move(*bytes);
 }
 
@@ -105,7 +75,7 @@ std::optional<AssetResponse> resolveNormalised(const AssetTable& table, std::str
   if (!found) return std::nullopt;
 
   AssetResponse response;
-  response.body = decompress(*found->entry);
+  response.body = fileBytes(*found->entry);
   const bool htmlDocument = found->key.ends_with(".html");
   if (htmlDocument) response.body = toValidUtf8(std::move(response.body));
   response.contentType = contentTypeFor(response.body, normalisedPath);
@@ -200,15 +170,6 @@ std::string assetKey(std::string_view path) {
   }
   if (key != "/") key.pop_back();
   return key;
-}
-
-std::string_view contentTypeFor(std::string_view bytes, std::string_view normalisedPath) {
-  // SVG is XML to a sniffer; only the name tells it is an image.
-  if (normalisedPath.ends_with(".svg")) return typeForExtension(normalisedPath);
-  if (const auto sniffed = sniffContentType(bytes); sniffed && *sniffed != "text/plain") {
-    return *sniffed;
-  }
-  return typeForExtension(normalisedPath);
 }
 
 std::string buildPolicyHeader(const AssetTable& table, std::string_view policyText,

@@ -49,9 +49,6 @@ std::optional<AssetResponse> resolveAsset(const AssetTable& table, std::string_v
 // separators and "." components vanish, ".." is kept (never resolved) as "../".
 std::string assetKey(std::string_view path);
 
-// By the leading bytes first, then by the extension of the normalised request path.
-std::string_view contentTypeFor(std::string_view bytes, std::string_view normalisedPath);
-
 // The policy text with the table's digests for `documentKey` added to script-src and
 // style-src.
 std::string buildPolicyHeader(const AssetTable& table, std::string_view policyText,

@@ -1,10 +1,11 @@
+#include "content_type.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "serve.h"
 #include "sniff.h"
 
 namespace orvalune {
@@ -26,36 +27,57 @@ void PrintTo(const ContentTypeCase& row, std::ostream* out) { *out << '"' << row
 
 class ContentTypeTest : public ::testing::TestWithParam<ContentTypeCase> {};
 
+// The leading bytes decide when they name a type other than plain text; the name decides
+// otherwise, and HTML is what is left. SVG goes by its name alone.
 TEST_P(ContentTypeTest, SniffsThenGoesByExtension) {
   EXPECT_EQ(contentTypeFor(GetParam().bytes, GetParam().path), GetParam().expected);
 }
 
+// Bytes that tell nothing, so each row shows the type the extension table gives.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     ByExtension, ContentTypeTest,
     ::testing::Values(
-        ContentTypeCase{"data.bin", std::string(kPlainText), "application/octet-stream"},
+        // pages, scripts, style sheets
+        ContentTypeCase{"a.html", std::string(kPlainText), "text/html"},
+        ContentTypeCase{"assets/index-CC79mnf2.js", "(function(){})()", "text/javascript"},
+        ContentTypeCase{"a.mjs", "export {}", "text/javascript"},
         ContentTypeCase{"a.css", std::string(kPlainText), "text/css"},
         ContentTypeCase{"a.less", std::string(kPlainText), "text/css"},
         ContentTypeCase{"a.sass", std::string(kPlainText), "text/css"},
         ContentTypeCase{"a.styl", std::string(kPlainText), "text/css"},
-        ContentTypeCase{"a.csv", "a,b\n1,2\n", "text/csv"},
-        ContentTypeCase{"a.html", std::string(kPlainText), "text/html"},
+        // fonts, pictures and media whose bytes the sniffer does not know
+        ContentTypeCase{"assets/serif.woff2", std::string(kPlainText), "font/woff2"},
+        ContentTypeCase{"assets/serif.woff", std::string(kPlainText), "font/woff"},
+        ContentTypeCase{"assets/serif.ttf", std::string(kPlainText), "font/ttf"},
+        ContentTypeCase{"assets/serif.otf", std::string(kPlainText), "font/otf"},
+        ContentTypeCase{"photo.png", std::string(kPlainText), "image/png"},
+        ContentTypeCase{"photo.jpg", std::string(kPlainText), "image/jpeg"},
+        ContentTypeCase{"photo.jpeg", std::string(kPlainText), "image/jpeg"},
+        ContentTypeCase{"photo.webp", std::string(kPlainText), "image/webp"},
+        ContentTypeCase{"photo.avif", std::string(kPlainText), "image/avif"},
+        ContentTypeCase{"spinner.gif", std::string(kPlainText), "image/gif"},
         ContentTypeCase{"favicon.ico", std::string(kPlainText), "image/vnd.microsoft.icon"},
-        ContentTypeCase{"assets/index-CC79mnf2.js", "(function(){})()", "text/javascript"},
-        ContentTypeCase{"a.mjs", "export {}", "text/javascript"},
+        ContentTypeCase{"a.mp4", std::string(kPlainText), "video/mp4"},
+        // data and WebAssembly
         ContentTypeCase{"a.json", "{}", "application/json"},
         ContentTypeCase{"a.jsonld", "{}", "application/ld+json"},
-        ContentTypeCase{"a.mp4", std::string(kPlainText), "video/mp4"},
-        ContentTypeCase{"a.rtf", std::string(kPlainText), "application/rtf"},
+        ContentTypeCase{"a.csv", "a,b\n1,2\n", "text/csv"},
         ContentTypeCase{"a.txt", std::string(kPlainText), "text/plain"},
-        // the last "." decides, compared exactly; anything else is served as HTML
+        ContentTypeCase{"a.rtf", std::string(kPlainText), "application/rtf"},
+        ContentTypeCase{"data.bin", std::string(kPlainText), "application/octet-stream"},
+        ContentTypeCase{"assets/engine.wasm", std::string(kPlainText), "application/wasm"},
+        ContentTypeCase{"a.css", "", "text/css"},
+        // the last "." decides, and a path without one is its own extension
+        ContentTypeCase{"js", std::string(kPlainText), "text/javascript"},
+        ContentTypeCase{"fonts.v2/serif.woff2", std::string(kPlainText), "font/woff2"},
+        // compared exactly, so an upper-case extension is unknown; unknown is HTML
         ContentTypeCase{"archive.tar.gz", std::string(kPlainText), "text/html"},
         ContentTypeCase{"APP.JS", "(function(){})()", "text/html"},
         ContentTypeCase{"a.Css", std::string(kPlainText), "text/html"},
         ContentTypeCase{"projects/42", std::string(kPlainText), "text/html"},
-        ContentTypeCase{"js", std::string(kPlainText), "text/javascript"},
         ContentTypeCase{"v1.2/readme", std::string(kPlainText), "text/html"},
-        ContentTypeCase{"a.css", "", "text/css"}));
+        ContentTypeCase{"data.json/.", "{}", "text/html"}));
 
 INSTANTIATE_TEST_SUITE_P(
     BySniffing, ContentTypeTest,
@@ -66,11 +88,18 @@ INSTANTIATE_TEST_SUITE_P(
         ContentTypeCase{"notes.txt", std::string(kHtml), "text/html"},
         ContentTypeCase{"logo.css", kPng, "image/png"},
         ContentTypeCase{"feed.json", "<?xml version=\"1.0\"?><feed/>", "text/xml"},
+        ContentTypeCase{"LOGO.PNG", kPng, "image/png"},
+        ContentTypeCase{"picture", kPng, "image/png"},
+        ContentTypeCase{"assets/serif.woff2", "wOF2\0\1\0\0"s, "font/woff2"},
+        ContentTypeCase{"font.woff2.part", "wOF2\0\1\0\0"s, "font/woff2"},
+        ContentTypeCase{"photo.webp", "RIFF\x24\0\0\0WEBPVP8 "s, "image/webp"},
+        ContentTypeCase{"assets/engine.wasm", "\0asm\1\0\0\0"s, "application/wasm"},
         // ...except for ".svg", whose bytes read as XML or as nothing known
         ContentTypeCase{"assets/icon.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>",
                         "image/svg+xml"},
         ContentTypeCase{"icon.svg", "<?xml version=\"1.0\"?><svg/>", "image/svg+xml"},
         ContentTypeCase{"icon.svg", kPng, "image/svg+xml"}));
+// clang-format on
 
 struct SniffCase {
   std::string_view name;

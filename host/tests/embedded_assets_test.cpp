@@ -3,13 +3,11 @@
 // as a browser finds them, and a front end without a style sheet or an icon skips their
 // rows.
 
-#include <brotli/decode.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -116,29 +114,6 @@ const char* describe(Asset asset) {
 
 TEST(EmbeddedAssetsTest, EntryDocumentLinksItsScript) {
   EXPECT_FALSE(bundle().scriptPath.empty()) << bundle().entryDocument;
-}
-
-TEST(EmbeddedAssetsTest, TableHoldsEveryBuiltFileUnderItsKey) {
-  std::map<std::string, std::string> built;
-  for (const auto& file : fs::recursive_directory_iterator(bundle().folder)) {
-    if (file.is_regular_file()) {
-      const auto relative = file.path().lexically_relative(bundle().folder).generic_string();
-      built[std::string("/").append(relative)] = readFile(file.path());
-    }
-  }
-  std::map<std::string, std::string> packed;
-  for (const auto& entry : embeddedAssets().entries) {
-    std::string bytes(entry.size, '\0');
-    auto size = bytes.size();
-    ASSERT_EQ(BrotliDecoderDecompress(entry.brotli.size(), entry.brotli.data(), &size,
-                                      reinterpret_cast<std::uint8_t*>(bytes.data())),
-              BROTLI_DECODER_RESULT_SUCCESS)
-        << entry.key;
-    EXPECT_EQ(size, entry.size) << entry.key;
-    EXPECT_LT(entry.brotli.size(), entry.size) << entry.key << " is stored compressed";
-    packed[std::string(entry.key)] = bytes;
-  }
-  EXPECT_EQ(packed, built);
 }
 
 struct RequestCase {

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support.h"
@@ -76,14 +78,48 @@ class PackAssetsTest : public ::testing::Test {
   fs::path root_;
 };
 
+// A few KB that no compressor shrinks, the same on every run.
+std::string noise(std::size_t size) {
+  std::mt19937 generator(20261113);
+  std::string bytes(size, '\0');
+  for (auto& byte : bytes) byte = static_cast<char>(generator() & 0xFF);
+  return bytes;
+}
+
+// The bytes of the array the generated source writes for `key`, from its hex digits.
+std::string storedBytes(const std::string& source, const std::string& key) {
+  const auto comment = source.find("\n// " + key);
+  if (comment == std::string::npos) return {};
+  const auto begin = source.find('{', comment);
+  const auto end = source.find("};", begin);
+  std::string bytes;
+  for (auto at = source.find("0x", begin); at < end; at = source.find("0x", at + 2)) {
+    bytes += static_cast<char>(std::stoi(source.substr(at + 2, 2), nullptr, 16));
+  }
+  return bytes;
+}
+
 TEST_F(PackAssetsTest, WritesTheTableWithEveryFileAndTheScriptDigest) {
+  // A picture Brotli cannot shrink, and a file with nothing in it.
+  const auto picture = noise(4096);
+  writeFile(dist() / "assets/grain.png", picture);
+  writeFile(dist() / "assets/empty.txt", "");
   const auto run = pack(dist());
   ASSERT_EQ(run.status, 0) << run.errors;
   const auto source = readFile(output());
-  for (const auto* key :
-       {"/index.html", "/assets/index-Zz9.js", "/assets/index-Yy8.css", "/assets/icon.svg"}) {
-    EXPECT_NE(source.find(std::string("{\"") + key + "\", kAsset"), std::string::npos) << key;
+  // Brotli shrinks the entry document; it adds to a file of a few dozen bytes.
+  for (const auto& [key, storage] : {std::pair{"/index.html", "Storage::Brotli"},
+                                     std::pair{"/assets/index-Zz9.js", "Storage::Raw"},
+                                     std::pair{"/assets/index-Yy8.css", "Storage::Raw"},
+                                     std::pair{"/assets/icon.svg", "Storage::Raw"},
+                                     std::pair{"/assets/grain.png", "Storage::Raw"}}) {
+    EXPECT_NE(source.find(std::string("{\"") + key + "\", " + storage + ", kAsset"),
+              std::string::npos)
+        << key << " not " << storage << " in " << source.substr(source.find("kEntries"));
   }
+  EXPECT_EQ(storedBytes(source, "/assets/grain.png"), picture);
+  EXPECT_EQ(storedBytes(source, "/assets/index-Zz9.js"), kScript);
+  EXPECT_NE(source.find("{\"/assets/empty.txt\", Storage::Raw, {}, 0}"), std::string::npos);
   const auto digest = testing::sha256Source(kScript);
   EXPECT_EQ(digest.size(), 53u);
   EXPECT_NE(source.find("{DigestKind::Script, \"" + digest + "\"}"), std::string::npos) << source;

@@ -22,6 +22,9 @@ constexpr CspDigest kScriptDigest{DigestKind::Script, "'sha256-A'"};
 constexpr std::string_view kEntryDocument = "<!doctype html><title>entry</title>";
 constexpr std::string_view kAboutPage = "<!doctype html><title>about</title>";
 constexpr std::string_view kGuidePage = "<!doctype html><title>guide</title>";
+// Stored as they are, as the packer stores what Brotli cannot shrink.
+const std::string kPicture = std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\xE3\x01\x9C", 19);
+constexpr std::string_view kFont = "wOF2 glyphs";
 
 HttpResponse serve(const FixtureTable& fixture, std::string_view path) {
   return serveAppRequest(fixture.table(), kPolicy, std::string(kOrigin) + std::string(path),
@@ -35,6 +38,8 @@ const FixtureTable& pages() {
           {"/about.html", std::string(kAboutPage)},
           {"/guide/index.html", std::string(kGuidePage)},
           {"/data.json", "{\"a\": 1}"},
+          {"/assets/picture.png", kPicture, Storage::Raw},
+          {"/assets/font.woff2", std::string(kFont), Storage::Raw},
       },
       {kScriptDigest});
   return fixture;
@@ -56,17 +61,15 @@ TEST_P(LookUpTest, FindsTheFirstKeyTheTableHolds) {
   EXPECT_EQ(response.body, GetParam().body);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, LookUpTest,
-                         ::testing::Values(PathAndBody{"/about.html", kAboutPage},
-                                           PathAndBody{"/about", kAboutPage},
-                                           PathAndBody{"/about/", kAboutPage},
-                                           PathAndBody{"/guide", kGuidePage},
-                                           PathAndBody{"/guide/", kGuidePage},
-                                           PathAndBody{"/guide/index.html", kGuidePage},
-                                           PathAndBody{"/guide/../about", kEntryDocument},
-                                           PathAndBody{"/ABOUT", kEntryDocument},
-                                           PathAndBody{"/data.json", "{\"a\": 1}"},
-                                           PathAndBody{"/nothing/here", kEntryDocument}));
+INSTANTIATE_TEST_SUITE_P(
+    Pages, LookUpTest,
+    ::testing::Values(
+        PathAndBody{"/about.html", kAboutPage}, PathAndBody{"/about", kAboutPage},
+        PathAndBody{"/about/", kAboutPage}, PathAndBody{"/guide", kGuidePage},
+        PathAndBody{"/guide/", kGuidePage}, PathAndBody{"/guide/index.html", kGuidePage},
+        PathAndBody{"/guide/../about", kEntryDocument}, PathAndBody{"/ABOUT", kEntryDocument},
+        PathAndBody{"/data.json", "{\"a\": 1}"}, PathAndBody{"/assets/picture.png", kPicture},
+        PathAndBody{"/assets/font.woff2", kFont}, PathAndBody{"/nothing/here", kEntryDocument}));
 
 TEST(ServeAppRequestTest, WritesTheThreeHeadersInOrder) {
   const auto response = serve(pages(), "/about");
@@ -77,11 +80,45 @@ TEST(ServeAppRequestTest, WritesTheThreeHeadersInOrder) {
                {"Content-Security-Policy", "default-src 'self'; script-src 'self' 'sha256-A'"}}));
 }
 
-TEST(ServeAppRequestTest, SendsThePolicyOnlyWithHtmlDocuments) {
-  const auto response = serve(pages(), "/data.json");
+struct PathAndType {
+  std::string_view path;
+  std::string_view type;
+};
+
+void PrintTo(const PathAndType& row, std::ostream* out) { *out << '"' << row.path << '"'; }
+
+class FileTypeTest : public ::testing::TestWithParam<PathAndType> {};
+
+TEST_P(FileTypeTest, SendsTheTypeOfItsNameWithoutThePolicy) {
+  const auto response = serve(pages(), GetParam().path);
   EXPECT_EQ(response.headers, (Headers{{"Access-Control-Allow-Origin", "orvalune://localhost"},
-                                       {"Content-Type", "application/json"}}));
+                                       {"Content-Type", std::string(GetParam().type)}}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, FileTypeTest,
+                         ::testing::Values(PathAndType{"/data.json", "application/json"},
+                                           PathAndType{"/assets/picture.png", "image/png"},
+                                           PathAndType{"/assets/font.woff2", "font/woff2"}));
+
+class AnsweredByAPageTest : public ::testing::TestWithParam<PathAndBody> {};
+
+// A path that names no file gets a page or the entry document, which is HTML whatever
+// the path's extension says, and carries the policy.
+TEST_P(AnsweredByAPageTest, IsHtmlWithThePolicyWhateverThePathSays) {
+  const auto response = serve(pages(), GetParam().path);
+  EXPECT_EQ(response.body, GetParam().body);
+  EXPECT_EQ(
+      response.headers,
+      (Headers{{"Access-Control-Allow-Origin", "orvalune://localhost"},
+               {"Content-Type", "text/html"},
+               {"Content-Security-Policy", "default-src 'self'; script-src 'self' 'sha256-A'"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(KnownExtensions, AnsweredByAPageTest,
+                         ::testing::Values(PathAndBody{"/missing.png", kEntryDocument},
+                                           PathAndBody{"/assets/missing.woff2", kEntryDocument},
+                                           PathAndBody{"/missing.js", kEntryDocument},
+                                           PathAndBody{"/missing.json", kEntryDocument}));
 
 class TypedAsHtmlTest : public ::testing::TestWithParam<std::string_view> {};
 
@@ -157,18 +194,31 @@ TEST(ResolveAssetTest, GivesTheBytesTheTypeAndThePolicyOfHtmlOnlyOrNothing) {
   EXPECT_FALSE(resolveAsset(withoutEntry.table(), kPolicy, "/").has_value());
 }
 
-TEST(ServeAppRequestTest, AnswersAStreamThatDoesNotDecodeToItsSizeWith500) {
+TEST(ServeAppRequestTest, AnswersAnEntryThatDoesNotGiveItsSizeWith500) {
   static constexpr std::array<std::uint8_t, 4> kNotBrotli{0xFF, 0xFF, 0xFF, 0xFF};
   const FixtureTable valid(FixtureFiles{{"/index.html", std::string(kEntryDocument)}});
   auto shortened = valid.table().entries.front();
   --shortened.size;
+  const FixtureTable raw(FixtureFiles{{"/index.html", std::string(kEntryDocument), Storage::Raw}});
+  auto rawShortened = raw.table().entries.front();
+  --rawShortened.size;
+  auto rawLengthened = raw.table().entries.front();
+  ++rawLengthened.size;
 
-  for (const auto& entry : {AssetEntry{"/index.html", kNotBrotli, 100}, shortened}) {
+  struct Case {
+    AssetEntry entry;
+    std::string_view body;
+  };
+  for (const auto& [entry, body] : {Case{{"/index.html", Storage::Brotli, kNotBrotli, 100},
+                                         "asset could not be decompressed: /index.html"},
+                                    Case{shortened, "asset could not be decompressed: /index.html"},
+                                    Case{rawShortened, "asset is not its size: /index.html"},
+                                    Case{rawLengthened, "asset is not its size: /index.html"}}) {
     const std::array entries{entry};
     const auto response =
         serveAppRequest(AssetTable{entries, {}, {}}, kPolicy, "orvalune://localhost/", kOrigin);
     EXPECT_EQ(response.status, 500);
-    EXPECT_EQ(response.body, "asset could not be decompressed: /index.html");
+    EXPECT_EQ(response.body, body);
   }
 }
 

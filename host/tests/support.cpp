@@ -30,8 +30,10 @@ FixtureTable::FixtureTable(FixtureFiles files, std::vector<CspDigest> everyDocum
       byDocumentStorage_(std::move(byDocument)) {
   streams_.reserve(files_.size());
   for (const auto& file : files_) {
-    streams_.push_back(brotliCompress(file.bytes));
-    entries_.push_back({file.key, streams_.back(), file.bytes.size()});
+    streams_.push_back(file.storage == Storage::Brotli
+                           ? brotliCompress(file.bytes)
+                           : std::vector<std::uint8_t>(file.bytes.begin(), file.bytes.end()));
+    entries_.push_back({file.key, file.storage, streams_.back(), file.bytes.size()});
   }
   for (const auto& document : byDocumentStorage_) {
     byDocument_.push_back({document.key, document.digests});

@@ -12,7 +12,8 @@ namespace orvalune::testing {
 
 struct FixtureFile {
   std::string key;
-  std::string bytes;  // compressed when the table is built
+  std::string bytes;
+  Storage storage = Storage::Brotli;  // how the table built from it holds the bytes
 };
 
 using FixtureFiles = std::vector<FixtureFile>;

@@ -2,8 +2,10 @@
 //
 //   orvalune-pack <front-end folder> <output.cpp> <file>...
 //
-// Each file (a path inside the folder) is Brotli-compressed and stored under its key,
-// "/" followed by its path relative to the folder. The script module that the entry
+// Each file (a path inside the folder) is stored under its key, "/" followed by its path
+// relative to the folder: Brotli-compressed, or as it is when Brotli makes it no smaller
+// (fonts and pictures are mostly compressed already), which also spares every request
+// for it the decoding. The script module that the entry
 // document loads gets its SHA-256 digest into the policy. The output is rewritten
 // only when its text changes, so an unchanged front end rebuilds nothing.
 
@@ -38,7 +40,10 @@ class PackError : public std::runtime_error {
 struct PackedFile {
   std::string key;
   std::string bytes;
-  std::string brotli;
+  std::string brotli;  // empty when the file is stored as it is
+
+  bool compressed() const { return !brotli.empty(); }
+  const std::string& stored() const { return compressed() ? brotli : bytes; }
 };
 
 std::string readFile(const fs::path& path) {
@@ -144,11 +149,15 @@ std::string generateSource(const std::vector<PackedFile>& files, const std::stri
          "#include \"assets.h\"\n\n"
          "namespace orvalune {\nnamespace {\n";
   for (std::size_t index = 0; index < files.size(); ++index) {
-    out << "\n// " << files[index].key << "\nconstexpr std::uint8_t kAsset" << index << "[] = {";
-    const auto& brotli = files[index].brotli;
-    for (std::size_t at = 0; at < brotli.size(); ++at) {
+    const auto& stored = files[index].stored();
+    // C++ has no array of no elements: an empty file's entry names no bytes at all.
+    if (stored.empty()) continue;
+    out << "\n// " << files[index].key
+        << (files[index].compressed() ? "" : ", as it is: Brotli makes it no smaller")
+        << "\nconstexpr std::uint8_t kAsset" << index << "[] = {";
+    for (std::size_t at = 0; at < stored.size(); ++at) {
       char hex[6];
-      std::snprintf(hex, sizeof hex, "0x%02x,", static_cast<unsigned char>(brotli[at]));
+      std::snprintf(hex, sizeof hex, "0x%02x,", static_cast<unsigned char>(stored[at]));
       out << (at % 16 == 0 ? "\n    " : " ") << hex;
     }
     out << "\n};\n";
@@ -156,8 +165,11 @@ std::string generateSource(const std::vector<PackedFile>& files, const std::stri
 
   out << "\nconstexpr AssetEntry kEntries[] = {\n";
   for (std::size_t index = 0; index < files.size(); ++index) {
-    out << "    {" << cppString(files[index].key) << ", kAsset" << index << ", "
-        << files[index].bytes.size() << "},\n";
+    const auto& file = files[index];
+    out << "    {" << cppString(file.key) << ", "
+        << (file.compressed() ? "Storage::Brotli" : "Storage::Raw") << ", "
+        << (file.stored().empty() ? std::string("{}") : "kAsset" + std::to_string(index)) << ", "
+        << file.bytes.size() << "},\n";
   }
   out << "};\n\n"
          "constexpr CspDigest kDigestsForEveryDocument[] = {\n";
@@ -219,7 +231,10 @@ void pack(const fs::path& folder, const fs::path& output, const std::vector<fs::
   const auto* script = findByKey(files, keyOfReference(scriptReference));
   if (!script) throw PackError("the entry document's script " + scriptReference + " is not packed");
 
-  for (auto& file : files) file.brotli = compress(file.bytes, file.key);
+  for (auto& file : files) {
+    file.brotli = compress(file.bytes, file.key);
+    if (file.brotli.size() >= file.bytes.size()) file.brotli.clear();
+  }
   writeIfChanged(output, generateSource(files, policyDigest(script->bytes)));
 }
 

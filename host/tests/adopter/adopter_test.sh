@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # An adopter's first hour, as the README's "Make it yours" tells it: in a copy of the
 # project, every part of the identity renamed to names that share no letter with the
-# current ones, the demonstration board removed with scripts/remove-demo, then the renamed
-# starter built with `make build` and its own suites run, all of which must pass: lint,
-# the host's CTest with identity.rename (which renames it once more), Vitest and Playwright.
+# current ones, the demonstration board removed with scripts/remove-demo, one npm
+# dependency put to use on the starter page (which brings a WOFF2 font and a picture that
+# Brotli cannot shrink of its own), then the renamed starter built with `make build` and
+# its own suites run, all of which must pass: lint, the host's CTest with identity.rename
+# (which renames it once more), Vitest and Playwright.
 #
 # Left out as proving nothing new over the project's own run: clang-tidy (the C++ is the
 # same), the sanitizer and fuzz builds (the serving core is the same), the Windows suites
@@ -68,6 +70,74 @@ done
 ! scripts/remove-demo >"$work/again.out" 2>&1 || fail "remove-demo ran a second time"
 grep -q 'already removed' "$work/again.out" || fail "a second remove-demo says: $(cat "$work/again.out")"
 
+# The adopter's first dependency: zod, a schema library, reads the list the page keeps in
+# local storage. It is taken from the project's node_modules, which the copy links and
+# where it already is (the lint tooling uses it), so the test needs no registry; the lock
+# file stays as it is, since a changed one would have the copy's bootstrap run npm ci in
+# the shared node_modules. A browser test of the adopter's own proves it works under the
+# policy, which refuses what zod would otherwise try: compiling a parser with new Function.
+node -e '
+  const fs = require("fs");
+  const manifest = JSON.parse(fs.readFileSync("package.json", "utf8"));
+  const { version } = JSON.parse(fs.readFileSync("node_modules/zod/package.json", "utf8"));
+  manifest.dependencies.zod = version;
+  fs.writeFileSync("package.json", JSON.stringify(manifest, null, 2) + "\n");
+' || fail "could not add zod to package.json"
+cat >web/kept.ts <<'EOF'
+import { z } from 'zod';
+
+// The policy refuses new Function, with which zod would compile its parsers.
+z.config({ jitless: true });
+
+const KeptList = z.array(z.object({ title: z.string().min(1) }));
+
+/** The books kept in local storage, or none when what is kept is not such a list. */
+export function keptTitles(text: string | null): string[] {
+  try {
+    const parsed = KeptList.safeParse(JSON.parse(text ?? '[]'));
+    return parsed.success ? parsed.data.map((book) => book.title) : [];
+  } catch {
+    return [];
+  }
+}
+EOF
+cat >web/main.tsx <<'EOF'
+import './styles.css';
+import { App } from './App';
+import { keptTitles } from './kept';
+import { mountApp } from './mount';
+
+document.documentElement.dataset.kept = String(keptTitles(localStorage.getItem('books')).length);
+mountApp(App);
+EOF
+cat >e2e/kept.spec.ts <<'EOF'
+import { expect, test } from '@playwright/test';
+
+test('the kept list is read through the dependency, under the policy', async ({ page }) => {
+  const errors: string[] = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.addInitScript(() => {
+    document.addEventListener('securitypolicyviolation', (event) => {
+      console.error(`refused by ${event.violatedDirective}: ${event.blockedURI}`);
+    });
+  });
+  await page.goto('/');
+  for (const [kept, count] of [
+    ['[{"title":"Iracema"},{"title":"Dom Casmurro"}]', '2'],
+    ['[{"title":""}]', '0'],
+    ['not a list', '0'],
+  ]) {
+    await page.evaluate((text) => localStorage.setItem('books', text), kept);
+    await page.reload();
+    await expect(page.locator('html')).toHaveAttribute('data-kept', count);
+  }
+  expect(errors).toEqual([]);
+});
+EOF
+
 # The renamed starter, built as an adopter builds it, and its suites.
 started_at=$(now)
 run() {
@@ -83,6 +153,12 @@ built_after=$(seconds_since "$started_at")
 run lint env BUILD=build scripts/lint clang-format shellcheck prettier eslint tsc
 run vitest npx vitest run
 run playwright npx playwright test
+grep -q 'kept.spec.ts' "$work/playwright.out" || fail "Playwright did not run the adopter's own spec"
+# The font and the picture, compressed already, are packed as they are.
+for asset in starter-serif.woff2 starter-picture.png; do
+  grep -qF "\"/assets/$asset\", Storage::Raw" build/host/generated/orvalune_assets.cpp ||
+    fail "$asset is not packed as it is: $(grep -F "\"/assets/$asset\"," build/host/generated/orvalune_assets.cpp)"
+done
 run ctest ctest --test-dir build --output-on-failure --parallel 2 -LE '^(window|package|adopter)$'
 grep -q '^identity.rename' <(ctest --test-dir build -N -LE '^(window|package|adopter)$' | sed 's/.*: //') ||
   fail "the renamed starter's CTest run has no identity.rename"

@@ -12,18 +12,28 @@ add_executable(web-resource-tests "${windows_tests}/web_resource_test.cpp")
 target_link_libraries(web-resource-tests PRIVATE orvalune_web_resource
   orvalune_webview2_doubles GTest::gtest_main orvalune_warnings)
 
-# The same lines as orvalune-answers prints for the Linux host.
-add_executable(web-resource-answers "${windows_tests}/web_resource_answers.cpp"
-  "${host}/tests/sha256_windows.cpp")
-target_include_directories(web-resource-answers PRIVATE "${host}/tests")
-target_link_libraries(web-resource-answers PRIVATE orvalune_web_resource
-  orvalune_webview2_doubles bcrypt crypt32 orvalune_warnings)
+# The same lines as orvalune-answers prints for the Linux host, for the front end and for
+# the packed table's test folder (files stored compressed and as they are). The host
+# library brings the front end's table too: the table named first on the link line is the
+# one whose embeddedAssets() the program gets, and the other is never pulled in.
+foreach(answers IN ITEMS "web-resource-answers|orvalune_assets"
+    "web-resource-packed-fixture-answers|orvalune_packed_fixture")
+  string(REPLACE "|" ";" answers "${answers}")
+  list(GET answers 0 program)
+  list(GET answers 1 table)
+  add_executable(${program} "${windows_tests}/web_resource_answers.cpp"
+    "${host}/tests/sha256_windows.cpp")
+  target_include_directories(${program} PRIVATE "${host}/tests")
+  target_link_libraries(${program} PRIVATE orvalune_web_resource orvalune_webview2_doubles
+    ${table} bcrypt crypt32 orvalune_warnings)
+endforeach()
 
 add_executable(dismiss-dialog "${windows_tests}/dismiss_dialog.cpp")
 # Reads the dialog's texts as the host writes its own: UTF-8 through the platform's text.h.
 target_link_libraries(dismiss-dialog PRIVATE orvalune_host orvalune_warnings)
 
-set_target_properties(web-resource-tests web-resource-answers dismiss-dialog PROPERTIES
+set_target_properties(web-resource-tests web-resource-answers web-resource-packed-fixture-answers
+  dismiss-dialog PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY "${ORVALUNE_HOST_BINARY_DIR}")
 
 # The names the program shows come from the identity, as the executable's do.
@@ -43,7 +53,7 @@ if(ORVALUNE_PACKER)
     LABELS windows
     FIXTURES_REQUIRED wine
     ENVIRONMENT
-    "${wine_environment};LINUX_ANSWERS=${native_host}/orvalune-answers;WINDOWS_ANSWERS=$<TARGET_FILE:web-resource-answers>")
+    "${wine_environment};LINUX_ANSWERS=${native_host}/orvalune-answers;WINDOWS_ANSWERS=$<TARGET_FILE:web-resource-answers>;LINUX_FIXTURE_ANSWERS=${native_host}/orvalune-packed-fixture-answers;WINDOWS_FIXTURE_ANSWERS=$<TARGET_FILE:web-resource-packed-fixture-answers>")
 endif()
 
 add_test(NAME webview2.missing_runtime COMMAND bash "${windows_tests}/missing_runtime_test.sh")

@@ -23,6 +23,47 @@ test('what is added shows in the list, under the policy', async ({ page }) => {
   expect(refused).toEqual([]);
 });
 
+// The page's own font and picture, as the program serves them: the heading's font is loaded
+// (a font the policy refused would be "error"), the picture decodes, and nothing is refused.
+test('its font and picture load under the policy', async ({ page }) => {
+  const errors: string[] = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto('/');
+
+  await expect
+    .poll(() =>
+      page.evaluate(() =>
+        [...document.fonts].map((face) => `${face.family.replaceAll('"', '')}: ${face.status}`),
+      ),
+    )
+    .toContain('Starter Serif: loaded');
+  const picture = page.locator('.title img');
+  const size = await picture.evaluate(async (image: HTMLImageElement) => {
+    await image.decode();
+    return [image.naturalWidth, image.naturalHeight];
+  });
+  expect(size).toEqual([64, 64]);
+  expect(errors).toEqual([]);
+});
+
+// Compressed already, so the program stores them as they are: each comes back byte for
+// byte, with its own type.
+test('the font and the picture are served as they were committed', async ({ request }) => {
+  for (const [name, type] of [
+    ['starter-serif.woff2', 'font/woff2'],
+    ['starter-picture.png', 'image/png'],
+  ]) {
+    const response = await request.get(`/assets/${name}`);
+    expect(response.status()).toBe(200);
+    expect(response.headers()['content-type']).toBe(type);
+    const committed = readFileSync(resolve(import.meta.dirname, '../web/assets', name));
+    expect((await response.body()).equals(committed), name).toBe(true);
+  }
+});
+
 // The web view takes the host's configured language as its locale (dates, numbers), so the
 // page must be written in the same one.
 test("the page's language is the host's", async ({ page }) => {

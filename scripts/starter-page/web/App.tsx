@@ -1,4 +1,5 @@
 import { useState, type FormEvent } from 'react';
+import picture from './assets/starter-picture.png';
 
 interface Item {
   id: number;
@@ -21,7 +22,10 @@ export function App() {
 
   return (
     <main className="page">
-      <h1>Minha lista</h1>
+      <header className="title">
+        <img src={picture} alt="" width={64} height={64} />
+        <h1>Minha lista</h1>
+      </header>
       <form className="add" onSubmit={add}>
         <label htmlFor="new-item">Novo item</label>
         <input
