@@ -18,14 +18,19 @@ constexpr int kFailureStatus = 101;
 
 constexpr std::size_t kContextThreadStack = 0x800000;  // 8 MiB
 
-[[noreturn]] void fail(std::string_view what, std::string_view description) {
-  std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(what.size()), what.data(),
-               static_cast<int>(description.size()), description.data());
+// The line first, so that it is written whatever showing it does; then the user sees it,
+// unless the platform has shown the failure in words of its own already.
+[[noreturn]] void fail(ShowFailure showFailure, std::string_view what,
+                       std::string_view description, bool shown = false) {
+  const std::string line = std::string(what) + ": " + std::string(description);
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+  if (showFailure != nullptr && !shown) showFailure(hostConfig().productName, line);
   std::exit(kFailureStatus);
 }
 
 // Joined before anything else runs, so the thread shares nothing while it works.
-HostContext buildContextOnItsOwnThread(const AssetTable& assets) {
+HostContext buildContextOnItsOwnThread(const AssetTable& assets, ShowFailure showFailure) {
   std::optional<HostContext> context;
   std::string error;
   const auto notStarted =
@@ -36,21 +41,22 @@ HostContext buildContextOnItsOwnThread(const AssetTable& assets) {
           error = thrown.what();
         }
       });
-  if (notStarted) fail("unable to create thread with 8MiB stack", *notStarted);
-  if (!context) fail("failed to create the built-in application context", error);
+  if (notStarted) fail(showFailure, "unable to create thread with 8MiB stack", *notStarted);
+  if (!context) fail(showFailure, "failed to create the built-in application context", error);
   return *context;
 }
 
 }  // namespace
 
-void runHost() {
-  const HostContext context = buildContextOnItsOwnThread(embeddedAssets());
+void runHost(ShowFailure showFailure) {
+  const HostContext context = buildContextOnItsOwnThread(embeddedAssets(), showFailure);
   const auto outcome = platform::runShell(context);
   if (const auto* failure = std::get_if<platform::ShellFailure>(&outcome)) {
     if (failure->stage == platform::ShellFailure::Stage::WindowSetup) {
-      fail("Failed to setup app", failure->description);
+      fail(showFailure, "Failed to setup app", failure->description, failure->shown);
     }
-    fail("error while running " + std::string(context.config.productName), failure->description);
+    fail(showFailure, "error while running " + std::string(context.config.productName),
+         failure->description, failure->shown);
   }
   std::exit(std::get<int>(outcome));
 }

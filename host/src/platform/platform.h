@@ -29,7 +29,7 @@ std::optional<std::string> runOnNewThread(std::string_view name, std::size_t sta
 
 // The folder where the web view keeps the data of the application named by `identifier`
 // (its local storage among it), inside the user's own data folder; nothing when that
-// folder cannot be determined, and the web view then keeps its own default.
+// folder cannot be determined.
 std::optional<std::filesystem::path> webViewDataFolder(std::string_view identifier);
 
 struct ShellFailure {
@@ -39,6 +39,7 @@ struct ShellFailure {
   };
   Stage stage;
   std::string description;
+  bool shown = false;  // the platform has already told the user, in words of its own
 };
 
 // Creates the configured windows with their web views, serves the application's origin

@@ -1,0 +1,19 @@
+#include "platform/win32/failure_dialog.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/win32/text.h"
+
+namespace orvalune::platform {
+
+void showFailureDialog(std::string_view productName, std::string_view line) {
+  const std::wstring text =
+      widen(std::string(productName) + " stopped because of an error.\n\n" + std::string(line));
+  // No owner: the window, if one was made, is gone by now. In front of other programs,
+  // since the user may be looking at one of them while the program starts.
+  MessageBoxW(nullptr, text.c_str(), L"Error", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
+}  // namespace orvalune::platform
