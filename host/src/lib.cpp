@@ -20,8 +20,8 @@ constexpr std::size_t kContextThreadStack = 0x800000;  // 8 MiB
 
 // The line first, so that it is written whatever showing it does; then the user sees it,
 // unless the platform has shown the failure in words of its own already.
-[[noreturn]] void fail(ShowFailure showFailure, std::string_view what,
-                       std::string_view description, bool shown = false) {
+[[noreturn]] void fail(ShowFailure showFailure, std::string_view what, std::string_view description,
+                       bool shown = false) {
   const std::string line = std::string(what) + ": " + std::string(description);
   std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(stderr);

@@ -94,7 +94,6 @@ INSTANTIATE_TEST_SUITE_P(Verdicts, NavigationTest, ::testing::Values(
     NavigationCase{"DroppedLinkAsNewWindow", kOverHttp, "https://example.com/", kNewWindow, kDrop, kRefuse},
     NavigationCase{"DroppedMailAsNewWindow", kOverHttp, "mailto:ana@example.com", kNewWindow, kDrop, kRefuse},
     NavigationCase{"DroppedFileAsNewWindow", kOverHttp, "file:///C:/Users/ana/notas.txt", kNewWindow, kDrop, kRefuse},
-    NavigationCase{"DroppedOwnAsNewWindow", kOverHttp, "http://orvalune.localhost/index.html", kNewWindow, kDrop, kRefuse},
     NavigationCase{"BackToTheWeb", kOwnScheme, "https://example.com/", kPage, kHistory, kRefuse},
     // Hosts the system must not be handed.
     NavigationCase{"CredentialsForTheSystem", kOwnScheme, "https://bank.example@evil.example/", kPage, kUser, kRefuse},

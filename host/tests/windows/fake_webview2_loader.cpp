@@ -653,9 +653,9 @@ HRESULT STDMETHODCALLTYPE addFilter(ICoreWebView2_22* self, LPCWSTR uri,
   return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE addFilterWithSources(ICoreWebView2_22* self, LPCWSTR uri,
-                                               COREWEBVIEW2_WEB_RESOURCE_CONTEXT context,
-                                               COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS sources) {
+HRESULT STDMETHODCALLTYPE
+addFilterWithSources(ICoreWebView2_22* self, LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context,
+                     COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS sources) {
   say("filter %s context %d source kinds 0x%x", utf8(uri).c_str(), static_cast<int>(context),
       static_cast<unsigned>(sources));
   reinterpret_cast<WebView*>(self)->filters.push_back({uri, sources});
@@ -815,19 +815,18 @@ bool matches(const wchar_t* pattern, const wchar_t* address) {
 // answered with what the layer sets, at once or through the deferral it takes, which the
 // stand-in waits for on this thread's queue as the runtime would.
 std::string request(WebView& webView, const std::string& source, const std::wstring& address) {
-  const auto kind = source == "document"        ? COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT
-                    : source == "shared-worker" ? COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_SHARED_WORKER
-                    : source == "service-worker"
-                        ? COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_SERVICE_WORKER
-                        : COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_NONE;
+  const auto kind =
+      source == "document"         ? COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT
+      : source == "shared-worker"  ? COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_SHARED_WORKER
+      : source == "service-worker" ? COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_SERVICE_WORKER
+                                   : COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_NONE;
   if (kind == COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_NONE) {
     return "failure: a source the stand-in does not know";
   }
-  const bool covered = std::any_of(webView.filters.begin(), webView.filters.end(),
-                                   [&](const Filter& filter) {
-                                     return (filter.sources & kind) != 0 &&
-                                            matches(filter.uri.c_str(), address.c_str());
-                                   });
+  const bool covered =
+      std::any_of(webView.filters.begin(), webView.filters.end(), [&](const Filter& filter) {
+        return (filter.sources & kind) != 0 && matches(filter.uri.c_str(), address.c_str());
+      });
   auto* handler = handlerOf<ICoreWebView2WebResourceRequestedEventHandler>("WebResourceRequested");
   if (!covered || handler == nullptr) return "goes to the network";
   const EventArgs* args = raiseRequest(webView, address, handler);
@@ -841,8 +840,8 @@ std::string request(WebView& webView, const std::string& source, const std::wstr
   if (deferral.taken && !deferral.completed) return "never answered";
   if (deferral.response == nullptr) return "goes to the network";
   const Response& response = *deferral.response;
-  return std::to_string(response.status) + " " + response.reason + ", " +
-         std::to_string(response.body.size()) + " bytes" + (deferral.taken ? "" : ", at once");
+  return std::to_string(response.status) + " " + response.reason +
+         (response.body.empty() ? ", empty" : "") + (deferral.taken ? "" : ", at once");
 }
 
 std::string wentOn(bool cancelled) { return cancelled ? "cancelled" : "went on"; }

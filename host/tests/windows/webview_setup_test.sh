@@ -3,7 +3,7 @@
 # The shipped orvalune.exe against a stand-in runtime (fake_webview2_loader.cpp, copied
 # beside it as WebView2Loader.dll), which prints every call the web view layer makes: the
 # environment in the per-user data folder with no browser arguments, the settings, the
-# background, the application origin's filter and handler, the first address, the answer
+# background, a filter of every request and its handler, the first address, the answer
 # to the first request, the keyboard moved into the page at start, on coming back to the
 # front and after a restore, the web view following resize and minimise/restore, and the
 # end of the program when the browser process fails or its window is closed, each time with
@@ -60,7 +60,9 @@ for setting in 'IsScriptEnabled 1' 'AreHostObjectsAllowed 0' 'IsWebMessageEnable
   'AreDevToolsEnabled 0' 'IsZoomControlEnabled 0'; do
   expect "setting $setting"
 done
-expect "filter $origin/* context 0"
+# Every request, of the page and of its workers, reaches the layer's handler.
+expect "filter * context 0 source kinds 0xffffffff"
+expect 'setting IsReputationCheckingRequired 0'
 expect 'handler WebResourceRequested'
 expect 'handler ProcessFailed'
 expect 'handler NewWindowRequested'

@@ -240,8 +240,8 @@ void WebResourceResponder::deliver(PendingAnswer& pending) const noexcept {
 // At once, without a deferral: a request the runtime started before the page's policy
 // or the navigation's cancellation stopped it (or one the policy lets through, such as
 // the IPC origin it names) must not wait for a worker while the runtime might send it on.
-HRESULT WebResourceResponder::forbid(ICoreWebView2WebResourceRequestedEventArgs& args) const
-    noexcept {
+HRESULT WebResourceResponder::forbid(
+    ICoreWebView2WebResourceRequestedEventArgs& args) const noexcept {
   ComPtr<ICoreWebView2WebResourceResponse> response;
   HRESULT result =
       environment_->CreateWebResourceResponse(nullptr, 403, reasonPhrase(403), L"", &response);

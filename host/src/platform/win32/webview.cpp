@@ -126,8 +126,8 @@ using WeakSession = std::weak_ptr<WebViewSession>;
 HRESULT interceptEveryRequest(ICoreWebView2* webView) {
   constexpr wchar_t kEveryAddress[] = L"*";
   ComPtr<ICoreWebView2_22> withSourceKinds;
-  if (SUCCEEDED(webView->QueryInterface(IID_ICoreWebView2_22,
-                                        reinterpret_cast<void**>(withSourceKinds.GetAddressOf())))) {
+  if (SUCCEEDED(webView->QueryInterface(
+          IID_ICoreWebView2_22, reinterpret_cast<void**>(withSourceKinds.GetAddressOf())))) {
     return withSourceKinds->AddWebResourceRequestedFilterWithRequestSourceKinds(
         kEveryAddress, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL,
         COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_ALL);
