@@ -57,8 +57,8 @@ rows=(
   "browser process ended|app||browser-exited|error while running $PRODUCT_NAME: the web view's browser process ended"
   "page process ended|app||render-exited|error while running $PRODUCT_NAME: the web view's page process ended"
   "page hangs|app||render-unresponsive|error while running $PRODUCT_NAME: the web view's page stopped responding"
-  "environment refused|app|refuses-environment|none|Failed to setup app: cannot create the web view's environment: *(0x80070005)"
-  "controller refused|app|refuses-controller|none|Failed to setup app: cannot create the web view: *(0x8007139f)"
+  "environment refused|app|refuses-environment|none|Failed to setup app: cannot create the web view's environment: *0x80070005)"
+  "controller refused|app|refuses-controller|none|Failed to setup app: cannot create the web view: *0x8007139f)"
   "loader missing|alone||none|Failed to setup app: cannot load *WebView2Loader.dll: *"
 )
 for row in "${rows[@]}"; do
