@@ -91,7 +91,7 @@ set_tests_properties(webview2.setup PROPERTIES
   FIXTURES_REQUIRED wine
   RESOURCE_LOCK wine-prefix
   ENVIRONMENT
-  "${wine_environment};ORVALUNE=$<TARGET_FILE:${executable}>;FAKE_LOADER=$<TARGET_FILE:fake-webview2-loader>;WEBVIEW_DRIVER=$<TARGET_FILE:webview-driver>;WINDOW_PROBE=$<TARGET_FILE:window_probe>;IDENTIFIER=${ORVALUNE_IDENTIFIER}")
+  "${wine_environment};ORVALUNE=$<TARGET_FILE:${executable}>;FAKE_LOADER=$<TARGET_FILE:fake-webview2-loader>;WEBVIEW_DRIVER=$<TARGET_FILE:webview-driver>;WINDOW_PROBE=$<TARGET_FILE:window_probe>;DISMISS_DIALOG=$<TARGET_FILE:dismiss-dialog>;IDENTIFIER=${ORVALUNE_IDENTIFIER}")
 
 # The window locked down: the stand-in raises navigations, new windows, permission
 # requests, context menus, keys and a dropped file from a table of cases, and what the

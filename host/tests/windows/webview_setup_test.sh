@@ -9,8 +9,8 @@
 # end of the program when the browser process fails or its window is closed, each time with
 # every reference on the runtime's objects returned and every handler removed.
 #
-# Environment: ORVALUNE, FAKE_LOADER, WEBVIEW_DRIVER, WINDOW_PROBE, IDENTIFIER (the window
-# class), PRODUCT_NAME, WINDOW_TITLE, WINE_RUN and WINEPREFIX.
+# Environment: ORVALUNE, FAKE_LOADER, WEBVIEW_DRIVER, WINDOW_PROBE, DISMISS_DIALOG,
+# IDENTIFIER (the window class), PRODUCT_NAME, WINDOW_TITLE, WINE_RUN and WINEPREFIX.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
@@ -101,8 +101,11 @@ shown() { [ "$(last_visible)" = 'visible 1' ]; }
 eventually 20 shown || fail "the web view stays hidden after the window is restored"
 eventually 20 moved_again || fail "the keyboard did not go back into the page after a restore"
 
-# The browser process fails: the program ends with one line and status 101.
+# The browser process fails: the program ends with one line and status 101, once its
+# dialog (webview2.failures reads it) is closed.
 drive fail-browser
+"$WINE_RUN" "$WINEPREFIX" "$DISMISS_DIALOG" 60 </dev/null >/dev/null 2>"$work/dialog.err" ||
+  fail "no dialog after the browser process failed"
 eventually 30 host_ended || fail "the program still runs after its browser process failed"
 status=0
 wait "$host_pid" || status=$?
