@@ -21,16 +21,11 @@ check_missing_runtime() {
   "$WINE_RUN" "$WINEPREFIX" "$1" </dev/null >"$work/$2.out" 2>"$work/$2.err" &
   host_pid=$!
   started+=("$host_pid")
-  "$WINE_RUN" "$WINEPREFIX" "$DISMISS_DIALOG" 60 </dev/null >"$work/$2-dialog.out" 2>"$work/dialog.err" ||
-    fail "$2: no dialog appeared"
+  close_dialog "$2"
   eventually 30 host_ended || fail "$2: $(basename "$1") still runs after the dialog was dismissed"
-  local status=0 dialog title text line
+  local status=0 title=$dialog_title text=$dialog_text line
   wait "$host_pid" || status=$?
 
-  # A Windows program ends its lines with CR LF.
-  dialog=$(tr -d '\r' <"$work/$2-dialog.out")
-  title=$(sed -n 's/^title: //p' <<<"$dialog")
-  text=$(sed -n '/^text: /,$p' <<<"$dialog" | sed '1s/^text: //')
   mapfile -t errors < <(tr -d '\r' <"$work/$2.err")
   echo "$2: dialog title: $title"
   echo "$2: dialog text:"

@@ -15,23 +15,14 @@
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
-calls=$work/host.out
-in_windows() { printf 'Z:%s' "${1//\//\\}"; }
 run() { "$WINE_RUN" "$WINEPREFIX" "$@" </dev/null; }
 said() { grep -qxF -- "$1" "$calls"; }
 host_ended() { ! kill -0 "$host_pid" 2>/dev/null; }
 answered() { grep -qs '^response ' "$calls"; }
 raised() { said 'raised every case'; }
 
-# start_app <folder> [runtime mode]: the program in that folder, with the cases of
-# $work/cases.txt to raise.
-start_app() {
-  rm -f "$calls"
-  FAKE_WEBVIEW2_RUNTIME=${2:-} FAKE_WEBVIEW2_EVENTS=$(in_windows "$work/cases.txt") \
-    "$WINE_RUN" "$WINEPREFIX" "$1/$(basename "$ORVALUNE")" </dev/null >"$calls" 2>"$work/host.err" &
-  host_pid=$!
-  started+=("$host_pid")
-}
+# start_app <folder> [runtime mode]: the program in that folder.
+start_app() { start_host "$1/$(basename "$ORVALUNE")" "${2:-}"; }
 raise() {
   printf '%s\n' "$@" >"$work/cases.txt"
   run "$WEBVIEW_DRIVER" "$IDENTIFIER" raise || fail "$case: the driver found no stand-in runtime"
@@ -68,15 +59,11 @@ for row in "${rows[@]}"; do
     eventually 60 answered || fail "$case: the first request was never answered: $(cat "$calls")"
     raise "process $kind"
   fi
-  run "$DISMISS_DIALOG" 60 >"$work/dialog.out" 2>"$work/dialog.err" || fail "$case: no dialog appeared"
+  close_dialog "$case"
   eventually 30 host_ended || fail "$case: the program still runs after its dialog was closed"
   status=0
   wait "$host_pid" || status=$?
-
-  # A Windows program ends its lines with CR LF.
-  dialog=$(tr -d '\r' <"$work/dialog.out")
-  title=$(sed -n 's/^title: //p' <<<"$dialog")
-  text=$(sed -n '/^text: /,$p' <<<"$dialog" | sed '1s/^text: //')
+  title=$dialog_title text=$dialog_text
   mapfile -t errors < <(tr -d '\r' <"$work/host.err")
   echo "$case: status $status, stderr: ${errors[*]}"
   echo "$case: dialog \"$title\": ${text//$'\n'/ | }"

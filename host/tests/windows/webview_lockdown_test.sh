@@ -20,10 +20,8 @@
 . "$(dirname "$0")/lib.sh"
 
 readonly origin='http://orvalune.localhost'
-calls=$work/host.out
 said() { grep -qxF -- "$1" "$calls"; }
 expect() { said "$1" || fail "the layer never did: $1"; }
-in_windows() { printf 'Z:%s' "${1//\//\\}"; }
 run() { "$WINE_RUN" "$WINEPREFIX" "$@" </dev/null; }
 host_ended() { ! kill -0 "$host_pid" 2>/dev/null; }
 # -s: the host's output file may not exist yet when first looked at.
@@ -38,12 +36,7 @@ ended_clean() {
 
 # start_app [runtime mode]: the host, with the cases of $work/cases.txt to raise.
 start_app() {
-  # The last run's record goes first, or its answers would pass for this run's.
-  rm -f "$calls"
-  FAKE_WEBVIEW2_RUNTIME=${1:-} FAKE_WEBVIEW2_EVENTS=$(in_windows "$work/cases.txt") \
-    "$WINE_RUN" "$WINEPREFIX" "$work/app/$(basename "$ORVALUNE")" </dev/null >"$calls" 2>"$work/host.err" &
-  host_pid=$!
-  started+=("$host_pid")
+  start_host "$work/app/$(basename "$ORVALUNE")" "${1:-}"
   eventually 60 answered || fail "the first request was never answered: $(cat "$calls")"
 }
 close_app() {

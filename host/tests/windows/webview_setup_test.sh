@@ -15,7 +15,6 @@
 . "$(dirname "$0")/lib.sh"
 
 readonly origin='http://orvalune.localhost'
-calls=$work/host.out
 said() { grep -qxF -- "$1" "$calls"; }
 expect() { said "$1" || fail "the layer never did: $1"; }
 last_visible() { grep '^visible ' "$calls" | tail -n 1; }
@@ -104,8 +103,7 @@ eventually 20 moved_again || fail "the keyboard did not go back into the page af
 # The browser process fails: the program ends with one line and status 101, once its
 # dialog (webview2.failures reads it) is closed.
 drive fail-browser
-"$WINE_RUN" "$WINEPREFIX" "$DISMISS_DIALOG" 60 </dev/null >/dev/null 2>"$work/dialog.err" ||
-  fail "no dialog after the browser process failed"
+close_dialog "browser process failed"
 eventually 30 host_ended || fail "the program still runs after its browser process failed"
 status=0
 wait "$host_pid" || status=$?
