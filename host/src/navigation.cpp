@@ -5,6 +5,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "origin.h"
+
 namespace orvalune {
 namespace {
 
@@ -54,19 +56,13 @@ std::string_view schemeOf(std::string_view address, std::array<char, 8>& lowered
   return {lowered.data(), colon};
 }
 
-// Exactly the origin, then nothing or the start of a path, query or fragment: so neither
-// "orvalune://localhost.example" nor another port nor credentials in front of the host
-// count as the origin.
-bool isOnOrigin(std::string_view address, std::string_view origin) {
-  if (origin.empty() || !address.starts_with(origin)) return false;
-  const auto rest = address.substr(origin.size());
-  return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
-}
-
+// On the origin as the serving core reads it (pathOnOrigin), so the window loads exactly
+// the addresses the core answers.
 bool isLoadable(std::string_view address, std::string_view appOrigin) {
-  return isOnOrigin(address, appOrigin) || std::ranges::any_of(kTrustedOrigins, [&](auto trusted) {
-           return isOnOrigin(address, trusted);
-         });
+  const auto onOrigin = [address](std::string_view origin) {
+    return pathOnOrigin(address, origin).has_value();
+  };
+  return onOrigin(appOrigin) || std::ranges::any_of(kTrustedOrigins, onOrigin);
 }
 
 // "//" and a plain host: letters, digits, dots and hyphens (an internationalised name in

@@ -16,7 +16,7 @@ enum class NavigationTarget {
 enum class NavigationCause {
   User,     // a link pressed, a key, a gesture the user made
   Script,   // the page's script, or the engine, without a user's gesture
-  Drop,     // something dropped onto the window
+  Drop,     // something dropped onto the window, whatever target the engine gives it
   History,  // back or forward, by key, mouse button or swipe
 };
 

@@ -89,6 +89,11 @@ INSTANTIATE_TEST_SUITE_P(Verdicts, NavigationTest, ::testing::Values(
     NavigationCase{"MailByScript", kOwnScheme, "mailto:ana@example.com", kPage, kScript, kRefuse},
     NavigationCase{"HttpsInFrame", kOwnScheme, "https://example.com/", kFrame, kUser, kRefuse},
     NavigationCase{"DroppedLink", kOwnScheme, "https://example.com/", kPage, kDrop, kRefuse},
+    // A drop onto WebView2 arrives as a request for a new window that the user started,
+    // as a click on a link to a new window does; a drop still opens nothing, anywhere.
+    NavigationCase{"DroppedLinkAsNewWindow", kOverHttp, "https://example.com/", kNewWindow, kDrop, kRefuse},
+    NavigationCase{"DroppedMailAsNewWindow", kOverHttp, "mailto:ana@example.com", kNewWindow, kDrop, kRefuse},
+    NavigationCase{"DroppedFileAsNewWindow", kOverHttp, "file:///C:/Users/ana/notas.txt", kNewWindow, kDrop, kRefuse},
     NavigationCase{"BackToTheWeb", kOwnScheme, "https://example.com/", kPage, kHistory, kRefuse},
     // Hosts the system must not be handed.
     NavigationCase{"CredentialsForTheSystem", kOwnScheme, "https://bank.example@evil.example/", kPage, kUser, kRefuse},

@@ -51,5 +51,13 @@ INSTANTIATE_TEST_SUITE_P(
         OriginCase{"", std::nullopt}));
 // clang-format on
 
+// No origin is no address's origin: neither the serving core nor the window takes a path
+// from an origin that was never set.
+TEST(PathOnOriginTest, FindsNothingOnAnEmptyOrigin) {
+  for (const std::string_view address : {"/index.html", "", "?x=1", "http://orvalune.localhost/"}) {
+    EXPECT_EQ(pathOnOrigin(address, ""), std::nullopt) << '"' << address << '"';
+  }
+}
+
 }  // namespace
 }  // namespace orvalune

@@ -11,7 +11,10 @@
 // process as failed. With FAKE_WEBVIEW2_RUNTIME=missing in the environment it finds no
 // runtime, and says so through the environment's completion handler, as the real loader
 // may; with FAKE_WEBVIEW2_RUNTIME=old it is a runtime from before ICoreWebView2Settings3
-// and ICoreWebView2_11, whose objects refuse those interfaces and their successors.
+// and ICoreWebView2_11, whose objects refuse those interfaces and their successors; with
+// refuses-environment or refuses-controller it refuses to create that object, as the
+// runtime does when another program holds the user data folder or access is denied
+// (E_ACCESSDENIED for the environment, 0x8007139F for the controller).
 //
 // Like the real runtime, it raises NavigationStarting before every document it loads,
 // the first one included, and loads none whose navigation the layer cancels. A second
@@ -23,7 +26,13 @@
 //   new-window user|script <address>                      NewWindowRequested
 //   permission <kind>                                     PermissionRequested (camera, ...)
 //   menu <name>,<name>,-,<name>                           ContextMenuRequested ("-": a line)
-//   drop <address>                                        a file dropped onto the web view
+//   drop <address>                                        a file or link dropped onto the
+//                                                         web view
+//   request document|shared-worker|service-worker <address>
+//                                                         a request of that source kind
+//   process <kind>                                        ProcessFailed of that kind
+//                                                         (browser-exited, render-exited,
+//                                                         render-unresponsive, ...)
 //   key [Ctrl+][Shift+][Alt+]<key>                        a key pressed in the page: A-Z,
 //                                                         0-9, F1-F12, Left, Right, Home,
 //                                                         BrowserBack, BrowserRefresh
@@ -34,8 +43,11 @@
 // Ctrl or Alt held, or one that types no character, is first raised as the controller's
 // AcceleratorKeyPressed, and a key marked handled there goes no further; the browser keys
 // then reload, go back, print or find unless AreBrowserAcceleratorKeysEnabled is off, and
-// every other key reaches the page; a dropped file navigates to its file: address, not
-// started by the user.
+// every other key reaches the page; a dropped file or link raises NewWindowRequested,
+// started by the user, never NavigationStarting (WebView2Feedback #2527, #1833). A request
+// is raised as WebResourceRequested when a filter matches its address and covers its
+// source kind (AddWebResourceRequestedFilter covers documents only), and is answered with
+// the response the layer sets; without one it "goes to the network".
 //
 // It holds the layer to WebView2's rules that a test can see:
 //   - every object it hands out counts the references the layer takes, and every handler
@@ -104,12 +116,13 @@ std::string utf8(const wchar_t* text) {
 }
 
 bool runtimeIs(const wchar_t* mode) {
-  wchar_t value[16] = L"";
-  const DWORD length = GetEnvironmentVariableW(L"FAKE_WEBVIEW2_RUNTIME", value, 16);
-  return length > 0 && length < 16 && std::wstring(value) == mode;
+  wchar_t value[32] = L"";
+  const DWORD length = GetEnvironmentVariableW(L"FAKE_WEBVIEW2_RUNTIME", value, 32);
+  return length > 0 && length < 32 && std::wstring(value) == mode;
 }
 bool runtimeMissing() { return runtimeIs(L"missing"); }
-// The interface a runtime from before ICoreWebView2Settings3 and ICoreWebView2_11 knows.
+// The interface a runtime from before ICoreWebView2Settings3 and ICoreWebView2_11 knows;
+// it knows neither ICoreWebView2Settings8 nor ICoreWebView2_22 either.
 const IID* ifNew(const IID& iid) { return runtimeIs(L"old") ? nullptr : &iid; }
 
 std::wstring wide(const std::string& text) {
@@ -159,7 +172,7 @@ constexpr const char* kKinds[] = {
 // references the layer holds on it (the stand-in's own pointers are not counted).
 struct Object {
   void* table;
-  const IID* interfaces[8];  // up to the first null
+  const IID* interfaces[10];  // up to the first null
   Kind kind;
   LONG references = 0;
 };
@@ -248,6 +261,8 @@ struct Response : Fake<ICoreWebView2WebResourceResponse> {
 struct Deferral : Fake<ICoreWebView2Deferral> {
   Response* response = nullptr;  // set by the event's put_Response
   DWORD windowThread = 0;
+  bool taken = false;      // the layer asked for it
+  bool completed = false;  // and completed it
 };
 
 struct Request : Fake<ICoreWebView2WebResourceRequest> {
@@ -259,9 +274,11 @@ struct EventArgs : Fake<ICoreWebView2WebResourceRequestedEventArgs> {
   Deferral* deferral;
 };
 
-struct FailedArgs : Fake<ICoreWebView2ProcessFailedEventArgs> {};
+struct FailedArgs : Fake<ICoreWebView2ProcessFailedEventArgs> {
+  COREWEBVIEW2_PROCESS_FAILED_KIND kind = COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED;
+};
 
-struct Settings : Fake<ICoreWebView2Settings6> {};
+struct Settings : Fake<ICoreWebView2Settings8> {};
 
 struct NavigationArgs : Fake<ICoreWebView2NavigationStartingEventArgs3> {
   std::wstring uri;
@@ -301,8 +318,15 @@ struct KeyArgs : Fake<ICoreWebView2AcceleratorKeyPressedEventArgs> {
   BOOL handled = FALSE;
 };
 
+// A WebResourceRequested filter as the layer added it, and the sources it covers.
+struct Filter {
+  std::wstring uri;
+  COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS sources;
+};
+
 struct WebView : Fake<ICoreWebView2> {
   Settings* settings;
+  std::vector<Filter> filters;
   std::wstring firstAddress;
   // The pretend page: which document shows, and the document the marker was set in.
   std::wstring address;
@@ -386,14 +410,14 @@ Handler* handlerOf(const char* event) {
   (table).add_##Event = add##Event;             \
   (table).remove_##Event = remove##Event
 
-ORVALUNE_FAKE_EVENT(ICoreWebView2_11, WebResourceRequested)
-ORVALUNE_FAKE_EVENT(ICoreWebView2_11, ProcessFailed)
-ORVALUNE_FAKE_EVENT(ICoreWebView2_11, NewWindowRequested)
-ORVALUNE_FAKE_EVENT(ICoreWebView2_11, NavigationStarting)
-ORVALUNE_FAKE_EVENT_OF(ICoreWebView2_11, FrameNavigationStarting,
+ORVALUNE_FAKE_EVENT(ICoreWebView2_22, WebResourceRequested)
+ORVALUNE_FAKE_EVENT(ICoreWebView2_22, ProcessFailed)
+ORVALUNE_FAKE_EVENT(ICoreWebView2_22, NewWindowRequested)
+ORVALUNE_FAKE_EVENT(ICoreWebView2_22, NavigationStarting)
+ORVALUNE_FAKE_EVENT_OF(ICoreWebView2_22, FrameNavigationStarting,
                        ICoreWebView2NavigationStartingEventHandler)
-ORVALUNE_FAKE_EVENT(ICoreWebView2_11, PermissionRequested)
-ORVALUNE_FAKE_EVENT(ICoreWebView2_11, ContextMenuRequested)
+ORVALUNE_FAKE_EVENT(ICoreWebView2_22, PermissionRequested)
+ORVALUNE_FAKE_EVENT(ICoreWebView2_22, ContextMenuRequested)
 ORVALUNE_FAKE_EVENT(ICoreWebView2Controller2, AcceleratorKeyPressed)
 
 const char* insideHandler = nullptr;  // the handler being called, if any
@@ -416,7 +440,7 @@ void callHandler(const char* name, Call call) {
 // does (every one is on until set, as in the real runtime, password saving excepted).
 #define ORVALUNE_PRINT_SETTING(name)                                          \
   BOOL setting##name = TRUE;                                                  \
-  HRESULT STDMETHODCALLTYPE put_##name(ICoreWebView2Settings6*, BOOL value) { \
+  HRESULT STDMETHODCALLTYPE put_##name(ICoreWebView2Settings8*, BOOL value) { \
     say("setting " #name " %d", value);                                       \
     setting##name = value;                                                    \
     return S_OK;                                                              \
@@ -435,6 +459,7 @@ ORVALUNE_PRINT_SETTING(IsGeneralAutofillEnabled)
 ORVALUNE_PRINT_SETTING(IsPasswordAutosaveEnabled)
 ORVALUNE_PRINT_SETTING(IsPinchZoomEnabled)
 ORVALUNE_PRINT_SETTING(IsSwipeNavigationEnabled)
+ORVALUNE_PRINT_SETTING(IsReputationCheckingRequired)
 #undef ORVALUNE_PRINT_SETTING
 
 // The response factory and the request's answer. The content is read at once and not
@@ -472,6 +497,7 @@ HRESULT STDMETHODCALLTYPE getRequest(ICoreWebView2WebResourceRequestedEventArgs*
 
 HRESULT STDMETHODCALLTYPE getDeferral(ICoreWebView2WebResourceRequestedEventArgs* self,
                                       ICoreWebView2Deferral** deferral) {
+  reinterpret_cast<EventArgs*>(self)->deferral->taken = true;
   return handOut(reinterpret_cast<EventArgs*>(self)->deferral, deferral);
 }
 
@@ -482,7 +508,8 @@ HRESULT STDMETHODCALLTYPE putResponse(ICoreWebView2WebResourceRequestedEventArgs
 }
 
 HRESULT STDMETHODCALLTYPE complete(ICoreWebView2Deferral* self) {
-  const auto* deferral = reinterpret_cast<Deferral*>(self);
+  auto* deferral = reinterpret_cast<Deferral*>(self);
+  deferral->completed = true;
   const Response* response = deferral->response;
   if (response == nullptr) {
     say("completed without a response");
@@ -498,9 +525,9 @@ HRESULT STDMETHODCALLTYPE complete(ICoreWebView2Deferral* self) {
   return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE getFailedKind(ICoreWebView2ProcessFailedEventArgs*,
+HRESULT STDMETHODCALLTYPE getFailedKind(ICoreWebView2ProcessFailedEventArgs* self,
                                         COREWEBVIEW2_PROCESS_FAILED_KIND* kind) {
-  *kind = COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED;
+  *kind = reinterpret_cast<FailedArgs*>(self)->kind;
   return S_OK;
 }
 
@@ -612,18 +639,30 @@ HRESULT STDMETHODCALLTYPE menuItemKind(ICoreWebView2ContextMenuItem* self,
 }
 
 // The web view.
-HRESULT STDMETHODCALLTYPE getSettings(ICoreWebView2_11* self, ICoreWebView2Settings** settings) {
+HRESULT STDMETHODCALLTYPE getSettings(ICoreWebView2_22* self, ICoreWebView2Settings** settings) {
   return handOut(reinterpret_cast<WebView*>(self)->settings,
-                 reinterpret_cast<ICoreWebView2Settings6**>(settings));
+                 reinterpret_cast<ICoreWebView2Settings8**>(settings));
 }
 
-HRESULT STDMETHODCALLTYPE addFilter(ICoreWebView2_11*, LPCWSTR uri,
+// The older registration covers the page's own requests, not its workers'.
+HRESULT STDMETHODCALLTYPE addFilter(ICoreWebView2_22* self, LPCWSTR uri,
                                     COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) {
   say("filter %s context %d", utf8(uri).c_str(), static_cast<int>(context));
+  reinterpret_cast<WebView*>(self)->filters.push_back(
+      {uri, COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT});
   return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE navigate(ICoreWebView2_11* self, LPCWSTR uri) {
+HRESULT STDMETHODCALLTYPE
+addFilterWithSources(ICoreWebView2_22* self, LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context,
+                     COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS sources) {
+  say("filter %s context %d source kinds 0x%x", utf8(uri).c_str(), static_cast<int>(context),
+      static_cast<unsigned>(sources));
+  reinterpret_cast<WebView*>(self)->filters.push_back({uri, sources});
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE navigate(ICoreWebView2_22* self, LPCWSTR uri) {
   say("navigate %s", utf8(uri).c_str());
   reinterpret_cast<WebView*>(self)->firstAddress = uri;
   PostMessageW(theEnvironment->messages, kRequestFirstDocument, 0, 0);
@@ -713,7 +752,10 @@ bool raiseNavigation(WebView& webView, const char* event, const std::wstring& ad
   return cancelled;
 }
 
-void requestFirstDocument(const Environment& environment) {
+// The runtime's WebResourceRequested for one request: its arguments, with a deferral the
+// layer may take, handed to the handler when one is registered.
+EventArgs* raiseRequest(WebView& webView, const std::wstring& address,
+                        ICoreWebView2WebResourceRequestedEventHandler* handler) {
   static ICoreWebView2WebResourceRequestedEventArgsVtbl argsTable = [] {
     auto table = stubbed<EventArgs_, ICoreWebView2WebResourceRequestedEventArgsVtbl>();
     table.get_Request = getRequest;
@@ -731,6 +773,21 @@ void requestFirstDocument(const Environment& environment) {
     table.Complete = complete;
     return table;
   }();
+  auto* request = remember(new Request{
+      {{&requestTable, {&IID_ICoreWebView2WebResourceRequest, nullptr}, Request_}}, address});
+  auto* deferral =
+      remember(new Deferral{{{&deferralTable, {&IID_ICoreWebView2Deferral, nullptr}, Deferral_}}});
+  deferral->windowThread = GetCurrentThreadId();
+  auto* args = remember(new EventArgs{
+      {{&argsTable, {&IID_ICoreWebView2WebResourceRequestedEventArgs, nullptr}, EventArgs_}},
+      request,
+      deferral});
+  callHandler("WebResourceRequested",
+              [&] { handler->lpVtbl->Invoke(handler, webView.as(), args->as()); });
+  return args;
+}
+
+void requestFirstDocument(const Environment& environment) {
   WebView& webView = *environment.controller->webView;
   if (raiseNavigation(webView, "NavigationStarting", webView.firstAddress, FALSE,
                       COREWEBVIEW2_NAVIGATION_KIND_NEW_DOCUMENT)) {
@@ -742,21 +799,86 @@ void requestFirstDocument(const Environment& environment) {
     say("no WebResourceRequested handler for %s", utf8(webView.firstAddress.c_str()).c_str());
     return;
   }
-  auto* request = remember(
-      new Request{{{&requestTable, {&IID_ICoreWebView2WebResourceRequest, nullptr}, Request_}},
-                  webView.firstAddress});
-  auto* deferral =
-      remember(new Deferral{{{&deferralTable, {&IID_ICoreWebView2Deferral, nullptr}, Deferral_}}});
-  deferral->windowThread = GetCurrentThreadId();
-  auto* args = remember(new EventArgs{
-      {{&argsTable, {&IID_ICoreWebView2WebResourceRequestedEventArgs, nullptr}, EventArgs_}},
-      request,
-      deferral});
-  callHandler("WebResourceRequested",
-              [&] { handler->lpVtbl->Invoke(handler, webView.as(), args->as()); });
+  raiseRequest(webView, webView.firstAddress, handler);
+}
+
+// A filter's address pattern, in which "*" stands for any run of characters.
+bool matches(const wchar_t* pattern, const wchar_t* address) {
+  if (*pattern == L'\0') return *address == L'\0';
+  if (*pattern == L'*') {
+    return matches(pattern + 1, address) || (*address != L'\0' && matches(pattern, address + 1));
+  }
+  return *pattern == *address && matches(pattern + 1, address + 1);
+}
+
+// A request of the page or of one of its workers: raised when a filter covers it, and
+// answered with what the layer sets, at once or through the deferral it takes, which the
+// stand-in waits for on this thread's queue as the runtime would.
+std::string request(WebView& webView, const std::string& source, const std::wstring& address) {
+  const auto kind =
+      source == "document"         ? COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT
+      : source == "shared-worker"  ? COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_SHARED_WORKER
+      : source == "service-worker" ? COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_SERVICE_WORKER
+                                   : COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_NONE;
+  if (kind == COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_NONE) {
+    return "failure: a source the stand-in does not know";
+  }
+  const bool covered =
+      std::any_of(webView.filters.begin(), webView.filters.end(), [&](const Filter& filter) {
+        return (filter.sources & kind) != 0 && matches(filter.uri.c_str(), address.c_str());
+      });
+  auto* handler = handlerOf<ICoreWebView2WebResourceRequestedEventHandler>("WebResourceRequested");
+  if (!covered || handler == nullptr) return "goes to the network";
+  const EventArgs* args = raiseRequest(webView, address, handler);
+  const Deferral& deferral = *args->deferral;
+  const ULONGLONG deadline = GetTickCount64() + 10000;
+  while (deferral.taken && !deferral.completed && GetTickCount64() < deadline) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  }
+  if (deferral.taken && !deferral.completed) return "never answered";
+  if (deferral.response == nullptr) return "goes to the network";
+  const Response& response = *deferral.response;
+  return std::to_string(response.status) + " " + response.reason +
+         (response.body.empty() ? ", empty" : "") + (deferral.taken ? "" : ", at once");
 }
 
 std::string wentOn(bool cancelled) { return cancelled ? "cancelled" : "went on"; }
+
+void raiseProcessFailed(WebView& webView, COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
+  static ICoreWebView2ProcessFailedEventArgsVtbl table = [] {
+    auto stubs = stubbed<FailedArgs_, ICoreWebView2ProcessFailedEventArgsVtbl>();
+    stubs.get_ProcessFailedKind = getFailedKind;
+    return stubs;
+  }();
+  auto* args = remember(new FailedArgs{
+      {{&table, {&IID_ICoreWebView2ProcessFailedEventArgs, nullptr}, FailedArgs_}}, kind});
+  if (auto* handler = handlerOf<ICoreWebView2ProcessFailedEventHandler>("ProcessFailed")) {
+    callHandler("ProcessFailed",
+                [&] { handler->lpVtbl->Invoke(handler, webView.as(), args->as()); });
+  }
+}
+
+std::string failProcess(WebView& webView, const std::string& name) {
+  constexpr std::pair<const char*, COREWEBVIEW2_PROCESS_FAILED_KIND> kKinds[] = {
+      {"browser-exited", COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED},
+      {"render-exited", COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED},
+      {"render-unresponsive", COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE},
+      {"frame-render-exited", COREWEBVIEW2_PROCESS_FAILED_KIND_FRAME_RENDER_PROCESS_EXITED},
+      {"utility-exited", COREWEBVIEW2_PROCESS_FAILED_KIND_UTILITY_PROCESS_EXITED},
+      {"sandbox-helper-exited", COREWEBVIEW2_PROCESS_FAILED_KIND_SANDBOX_HELPER_PROCESS_EXITED},
+      {"gpu-exited", COREWEBVIEW2_PROCESS_FAILED_KIND_GPU_PROCESS_EXITED},
+      {"ppapi-plugin-exited", COREWEBVIEW2_PROCESS_FAILED_KIND_PPAPI_PLUGIN_PROCESS_EXITED},
+      {"ppapi-broker-exited", COREWEBVIEW2_PROCESS_FAILED_KIND_PPAPI_BROKER_PROCESS_EXITED},
+      {"unknown-exited", COREWEBVIEW2_PROCESS_FAILED_KIND_UNKNOWN_PROCESS_EXITED},
+  };
+  const auto* known = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                   [&](const auto& kind) { return name == kind.first; });
+  if (known == std::end(kKinds)) return "failure: a process kind the stand-in does not know";
+  raiseProcessFailed(webView, known->second);
+  return "raised";
+}
 
 std::string raiseNewWindow(WebView& webView, const std::wstring& address, BOOL user) {
   static ICoreWebView2NewWindowRequestedEventArgsVtbl table = [] {
@@ -998,10 +1120,9 @@ std::string raiseCase(WebView& webView, const std::string& line) {
     return wentOn(raiseNavigation(webView, "FrameNavigationStarting", wide(second), user,
                                   COREWEBVIEW2_NAVIGATION_KIND_NEW_DOCUMENT));
   }
-  if (what == "drop") {
-    return wentOn(raiseNavigation(webView, "NavigationStarting", wide(first), FALSE,
-                                  COREWEBVIEW2_NAVIGATION_KIND_NEW_DOCUMENT));
-  }
+  if (what == "drop") return raiseNewWindow(webView, wide(first), TRUE);
+  if (what == "request") return request(webView, first, wide(second));
+  if (what == "process") return failProcess(webView, first);
   if (what == "new-window") return raiseNewWindow(webView, wide(second), user);
   if (what == "permission") return raisePermission(webView, first);
   if (what == "menu") return raiseMenu(webView, first);
@@ -1042,6 +1163,8 @@ LRESULT CALLBACK receive(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       callHandler("environment's completion", [&] {
         if (runtimeMissing()) {
           handler->lpVtbl->Invoke(handler, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), nullptr);
+        } else if (runtimeIs(L"refuses-environment")) {
+          handler->lpVtbl->Invoke(handler, E_ACCESSDENIED, nullptr);
         } else {
           handler->lpVtbl->Invoke(handler, S_OK, environment->as());
         }
@@ -1052,6 +1175,10 @@ LRESULT CALLBACK receive(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case kCompleteController: {
       auto* handler = std::exchange(environment->controllerCreated, nullptr);
       callHandler("controller's completion", [&] {
+        if (runtimeIs(L"refuses-controller")) {
+          handler->lpVtbl->Invoke(handler, HRESULT_FROM_WIN32(ERROR_INVALID_STATE), nullptr);
+          return;
+        }
         handler->lpVtbl->Invoke(
             handler, S_OK,
             reinterpret_cast<ICoreWebView2Controller*>(environment->controller->as()));
@@ -1062,22 +1189,11 @@ LRESULT CALLBACK receive(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case kRequestFirstDocument:
       requestFirstDocument(*environment);
       return 0;
-    case kFailBrowserProcess: {
-      static ICoreWebView2ProcessFailedEventArgsVtbl table = [] {
-        auto stubs = stubbed<FailedArgs_, ICoreWebView2ProcessFailedEventArgsVtbl>();
-        stubs.get_ProcessFailedKind = getFailedKind;
-        return stubs;
-      }();
-      static FailedArgs* args = remember(new FailedArgs{
-          {{&table, {&IID_ICoreWebView2ProcessFailedEventArgs, nullptr}, FailedArgs_}}});
-      WebView& webView = *environment->controller->webView;
+    case kFailBrowserProcess:
       say("failing the browser process");
-      if (auto* handler = handlerOf<ICoreWebView2ProcessFailedEventHandler>("ProcessFailed")) {
-        callHandler("ProcessFailed",
-                    [&] { handler->lpVtbl->Invoke(handler, webView.as(), args->as()); });
-      }
+      raiseProcessFailed(*environment->controller->webView,
+                         COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED);
       return 0;
-    }
     case kRaiseEvents:
       raiseListedCases(*environment->controller->webView);
       return 0;
@@ -1110,10 +1226,11 @@ Environment* newEnvironment() {
     ORVALUNE_FAKE_EVENT_SLOTS(table, AcceleratorKeyPressed);
     return table;
   }();
-  static ICoreWebView2_11Vtbl webViewTable = [] {
-    auto table = stubbed<WebView_, ICoreWebView2_11Vtbl>();
+  static ICoreWebView2_22Vtbl webViewTable = [] {
+    auto table = stubbed<WebView_, ICoreWebView2_22Vtbl>();
     table.get_Settings = getSettings;
     table.AddWebResourceRequestedFilter = addFilter;
+    table.AddWebResourceRequestedFilterWithRequestSourceKinds = addFilterWithSources;
     ORVALUNE_FAKE_EVENT_SLOTS(table, WebResourceRequested);
     ORVALUNE_FAKE_EVENT_SLOTS(table, ProcessFailed);
     ORVALUNE_FAKE_EVENT_SLOTS(table, NewWindowRequested);
@@ -1124,8 +1241,8 @@ Environment* newEnvironment() {
     table.Navigate = navigate;
     return table;
   }();
-  static ICoreWebView2Settings6Vtbl settingsTable = [] {
-    auto table = stubbed<Settings_, ICoreWebView2Settings6Vtbl>();
+  static ICoreWebView2Settings8Vtbl settingsTable = [] {
+    auto table = stubbed<Settings_, ICoreWebView2Settings8Vtbl>();
     table.put_IsScriptEnabled = put_IsScriptEnabled;
     table.put_IsWebMessageEnabled = put_IsWebMessageEnabled;
     table.put_AreDefaultScriptDialogsEnabled = put_AreDefaultScriptDialogsEnabled;
@@ -1140,6 +1257,7 @@ Environment* newEnvironment() {
     table.put_IsPasswordAutosaveEnabled = put_IsPasswordAutosaveEnabled;
     table.put_IsPinchZoomEnabled = put_IsPinchZoomEnabled;
     table.put_IsSwipeNavigationEnabled = put_IsSwipeNavigationEnabled;
+    table.put_IsReputationCheckingRequired = put_IsReputationCheckingRequired;
     return table;
   }();
   // The runtime answers for every version of an object it knows, and an older one for none
@@ -1148,10 +1266,13 @@ Environment* newEnvironment() {
       new Settings{{{&settingsTable,
                      {&IID_ICoreWebView2Settings, ifNew(IID_ICoreWebView2Settings2),
                       ifNew(IID_ICoreWebView2Settings3), ifNew(IID_ICoreWebView2Settings4),
-                      ifNew(IID_ICoreWebView2Settings5), ifNew(IID_ICoreWebView2Settings6)},
+                      ifNew(IID_ICoreWebView2Settings5), ifNew(IID_ICoreWebView2Settings6),
+                      ifNew(IID_ICoreWebView2Settings7), ifNew(IID_ICoreWebView2Settings8)},
                      Settings_}}});
   auto* webView = remember(new WebView());
-  webView->base = {&webViewTable, {&IID_ICoreWebView2, ifNew(IID_ICoreWebView2_11)}, WebView_};
+  webView->base = {&webViewTable,
+                   {&IID_ICoreWebView2, ifNew(IID_ICoreWebView2_11), ifNew(IID_ICoreWebView2_22)},
+                   WebView_};
   webView->settings = settings;
   auto* controller =
       remember(new Controller{{{&controllerTable,

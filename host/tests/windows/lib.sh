@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # Sourced by the Windows tests that run programs in the build's wine prefix: the window
 # tests' setup (../window/lib.sh), then a wineserver of the test's own, running from before
-# the test's first wine program until the test ends.
+# the test's first wine program until the test ends; and the helpers of the tests that run
+# the shipped program beside the stand-in runtime and read its dialogs.
 #
 # Debian's wine keeps a prefix's server under $TMPDIR, which that setup makes the test's
 # own folder, so every test has a server to itself. Started on demand, such a server ends
@@ -23,3 +24,37 @@ wineserver -p </dev/null >/dev/null 2>&1 ||
 # none, they hold no pipe a test reads to its end.
 "$WINE_RUN" "$WINEPREFIX" cmd /c exit </dev/null >/dev/null 2>&1 ||
   fail "wine could not run cmd in $WINEPREFIX"
+
+# A Linux path as Windows programs under wine see it, on wine's drive Z:.
+in_windows() { printf 'Z:%s' "${1//\//\\}"; }
+
+# What the program start_host starts writes on its standard output.
+calls=$work/host.out
+
+# start_host <program> [stand-in mode]: the program in the background, its standard output
+# (the stand-in runtime's record, beside it) in $calls and its errors in $work/host.err,
+# with FAKE_WEBVIEW2_RUNTIME set to the mode and the cases of $work/cases.txt for the
+# stand-in to raise; host_pid is its process.
+start_host() {
+  # The last run's record goes first, or its answers would pass for this run's.
+  rm -f "$calls"
+  FAKE_WEBVIEW2_RUNTIME=${2:-} FAKE_WEBVIEW2_EVENTS=$(in_windows "$work/cases.txt") \
+    "$WINE_RUN" "$WINEPREFIX" "$1" </dev/null >"$calls" 2>"$work/host.err" &
+  host_pid=$!
+  started+=("$host_pid")
+}
+
+# close_dialog <name>: waits for a message box of the prefix (DISMISS_DIALOG), presses its
+# button as the user would, and sets dialog_title and dialog_text to what it said; fails,
+# naming <name>, when none appears within a minute.
+close_dialog() {
+  "$WINE_RUN" "$WINEPREFIX" "$DISMISS_DIALOG" 60 </dev/null >"$work/$1-dialog.out" \
+    2>"$work/dialog.err" || fail "$1: no dialog appeared"
+  local said
+  # A Windows program ends its lines with CR LF.
+  said=$(tr -d '\r' <"$work/$1-dialog.out")
+  # shellcheck disable=SC2034 # for the test that called it
+  dialog_title=$(sed -n 's/^title: //p' <<<"$said")
+  # shellcheck disable=SC2034
+  dialog_text=$(sed -n '/^text: /,$p' <<<"$said" | sed '1s/^text: //')
+}

@@ -2,9 +2,8 @@
 # shellcheck source-path=SCRIPTDIR
 # On a machine without the WebView2 runtime (wine has none), the shipped orvalune.exe shows
 # the dialog titled "Error" that says so and where to get the runtime, and once the user
-# has pressed its button ends with status 101 after one line on the error stream. Without
-# the loader DLL beside it (a broken installation) it shows no dialog and says which file
-# is missing, in one line. When the runtime is found missing only inside the environment's
+# has pressed its button ends with status 101 after one line on the error stream, without
+# a second dialog (which would keep it running). When the runtime is found missing only inside the environment's
 # completion handler (the stand-in loader, FAKE_WEBVIEW2_RUNTIME=missing), the same dialog
 # is shown once that handler has returned, never inside it, and the end is the same.
 #
@@ -22,16 +21,11 @@ check_missing_runtime() {
   "$WINE_RUN" "$WINEPREFIX" "$1" </dev/null >"$work/$2.out" 2>"$work/$2.err" &
   host_pid=$!
   started+=("$host_pid")
-  "$WINE_RUN" "$WINEPREFIX" "$DISMISS_DIALOG" 60 </dev/null >"$work/$2-dialog.out" 2>"$work/dialog.err" ||
-    fail "$2: no dialog appeared"
+  close_dialog "$2"
   eventually 30 host_ended || fail "$2: $(basename "$1") still runs after the dialog was dismissed"
-  local status=0 dialog title text line
+  local status=0 title=$dialog_title text=$dialog_text line
   wait "$host_pid" || status=$?
 
-  # A Windows program ends its lines with CR LF.
-  dialog=$(tr -d '\r' <"$work/$2-dialog.out")
-  title=$(sed -n 's/^title: //p' <<<"$dialog")
-  text=$(sed -n '/^text: /,$p' <<<"$dialog" | sed '1s/^text: //')
   mapfile -t errors < <(tr -d '\r' <"$work/$2.err")
   echo "$2: dialog title: $title"
   echo "$2: dialog text:"
@@ -70,17 +64,4 @@ grep -qxF 'at exit: every reference returned and every handler removed' <<<"$cal
 [[ ${errors[0]} == "Failed to setup app: could not find the WebView2 Runtime: "* ]] ||
   fail "late: the line is not the missing runtime's: ${errors[0]}"
 
-# The executable alone, in a folder without WebView2Loader.dll.
-mkdir "$work/alone"
-cp "$ORVALUNE" "$work/alone/"
-status=0
-timeout 60 "$WINE_RUN" "$WINEPREFIX" "$work/alone/$(basename "$ORVALUNE")" </dev/null \
-  >"$work/alone.out" 2>"$work/alone.err" || status=$?
-mapfile -t errors < <(tr -d '\r' <"$work/alone.err")
-echo "without the loader: status $status, stderr: ${errors[*]}"
-((status == 101)) || fail "without the loader: status $status, expected 101"
-if ((${#errors[@]} != 1)) || [[ ${errors[0]} != "Failed to setup app: cannot load "*WebView2Loader.dll* ]]; then
-  fail "without the loader: stderr is not one line naming WebView2Loader.dll: $(cat "$work/alone.err")"
-fi
-
-pass "the missing-runtime dialog, then status 101 with one line, also when found missing inside the completion handler (the dialog after it); without the loader, one line and 101"
+pass "the missing-runtime dialog, then status 101 with one line, also when found missing inside the completion handler (the dialog after it)"

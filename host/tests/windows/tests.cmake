@@ -41,6 +41,13 @@ if(TARGET ${executable})
   list(APPEND environment "ORVALUNE=$<TARGET_FILE:${executable}>")
   list(APPEND window_tests failures resources)
 endif()
+# The executable's PE header, read with the toolchain's own binutils: no wine needed.
+if(TARGET ${executable})
+  add_test(NAME windows.hardening COMMAND bash "${windows_tests}/hardening_test.sh")
+  set_tests_properties(windows.hardening PROPERTIES
+    LABELS windows
+    ENVIRONMENT "ORVALUNE=$<TARGET_FILE:${executable}>;OBJDUMP=${CMAKE_OBJDUMP};NM=${CMAKE_NM}")
+endif()
 # The tests share the prefix, whose registry holds the DPI, so they run one at a time.
 foreach(test IN ITEMS ${window_tests})
   string(REGEX REPLACE "-.*" "" script "${test}")

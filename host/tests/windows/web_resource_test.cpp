@@ -1,5 +1,5 @@
 // The Windows web view's request path against stand-ins for the runtime's objects: what
-// the layer gives the web view for each request, on which thread, and what it leaves alone.
+// the layer gives the web view for each request, and on which thread.
 
 #include "platform/win32/web_resource.h"
 
@@ -152,21 +152,30 @@ TEST_F(WebResourceTest, AnswersATableWithoutTheEntryDocumentWithAnError) {
   EXPECT_EQ(args->response->body(), "asset not found: index.html");
 }
 
-TEST_F(WebResourceTest, LeavesOtherOriginsToTheWebView) {
+// Whatever the web view asks of another origin (a look-alike of the application's, the
+// IPC origin the policy names, the web) gets a 403 without a body inside the event, before
+// the runtime could send it on.
+TEST_F(WebResourceTest, ForbidsEveryOtherOriginAtOnce) {
   for (const std::string_view address : {
            "https://orvalune.localhost/index.html",         // the secure form is another origin
            "http://orvalune.localhost.example/index.html",  // a look-alike host
            "http://orvalune.localhost:8080/index.html",     // another port
            "http://orvalune.localhostx/",
            "http://example.com/http://orvalune.localhost/",
-           "orvalune://localhost/index.html",
+           "http://ipc.localhost/command",  // the IPC origin of the policy's connect-src
+           "https://example.com/tracker.js",
+           "file:///C:/Users/ana/notas.txt",
        }) {
     SCOPED_TRACE(address);
     const ComPtr<FakeEventArgs> args = request(address);
-    EXPECT_EQ(args->deferral, nullptr);
-    EXPECT_EQ(args->response, nullptr);
+    EXPECT_EQ(args->deferral, nullptr) << "not answered at once";
+    ASSERT_NE(args->response, nullptr);
+    EXPECT_EQ(args->responses, 1);
+    EXPECT_EQ(args->response->status, 403);
+    EXPECT_EQ(args->response->reason, L"Forbidden");
+    EXPECT_EQ(args->response->headers, L"");
+    EXPECT_EQ(args->response->body(), "");
   }
-  EXPECT_EQ(environment_->responsesCreated, 0);
 }
 
 struct Refusal {

@@ -84,6 +84,16 @@ endforeach()
 set_target_properties(webview-driver url-handler PROPERTIES RUNTIME_OUTPUT_DIRECTORY
   "${ORVALUNE_HOST_BINARY_DIR}")
 
+# Every failure after the loader was found, and the loader missing, shown in a dialog.
+add_test(NAME webview2.failures COMMAND bash "${windows_tests}/webview_failures_test.sh")
+set_tests_properties(webview2.failures PROPERTIES
+  LABELS windows
+  TIMEOUT 300
+  FIXTURES_REQUIRED wine
+  RESOURCE_LOCK wine-prefix
+  ENVIRONMENT
+  "${wine_environment};ORVALUNE=$<TARGET_FILE:${executable}>;FAKE_LOADER=$<TARGET_FILE:fake-webview2-loader>;DISMISS_DIALOG=$<TARGET_FILE:dismiss-dialog>;WEBVIEW_DRIVER=$<TARGET_FILE:webview-driver>;WINDOW_PROBE=$<TARGET_FILE:window_probe>;IDENTIFIER=${ORVALUNE_IDENTIFIER}")
+
 add_test(NAME webview2.setup COMMAND bash "${windows_tests}/webview_setup_test.sh")
 set_tests_properties(webview2.setup PROPERTIES
   LABELS windows
@@ -91,7 +101,7 @@ set_tests_properties(webview2.setup PROPERTIES
   FIXTURES_REQUIRED wine
   RESOURCE_LOCK wine-prefix
   ENVIRONMENT
-  "${wine_environment};ORVALUNE=$<TARGET_FILE:${executable}>;FAKE_LOADER=$<TARGET_FILE:fake-webview2-loader>;WEBVIEW_DRIVER=$<TARGET_FILE:webview-driver>;WINDOW_PROBE=$<TARGET_FILE:window_probe>;IDENTIFIER=${ORVALUNE_IDENTIFIER}")
+  "${wine_environment};ORVALUNE=$<TARGET_FILE:${executable}>;FAKE_LOADER=$<TARGET_FILE:fake-webview2-loader>;WEBVIEW_DRIVER=$<TARGET_FILE:webview-driver>;WINDOW_PROBE=$<TARGET_FILE:window_probe>;DISMISS_DIALOG=$<TARGET_FILE:dismiss-dialog>;IDENTIFIER=${ORVALUNE_IDENTIFIER}")
 
 # The window locked down: the stand-in raises navigations, new windows, permission
 # requests, context menus, keys and a dropped file from a table of cases, and what the

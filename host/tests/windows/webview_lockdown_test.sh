@@ -5,12 +5,14 @@
 # own navigations go on, every other is cancelled, and the addresses the user asked for
 # (http, https, mailto) reach url-handler.exe, registered in the prefix as their handler,
 # and no other does; no second window opens; every permission is denied without a prompt;
-# the context menu keeps editing entries only, or does not open. The user's story: with a
-# task completed (a marker in the pretend page), a right-click, F5, Ctrl+R, Alt+Left,
+# the context menu keeps editing entries only, or does not open; a drop, which the
+# runtime raises as a new window the user asked for, opens none; every request of another
+# origin, the page's or a worker's, is answered with a 403 at once. The user's story: with
+# a task completed (a marker in the pretend page), a right-click, F5, Ctrl+R, Alt+Left,
 # Ctrl+P and a dropped file leave that page showing. The settings of a program's window
-# are recorded, and a runtime too old for ICoreWebView2Settings3 and ICoreWebView2_11
-# still starts, with what it allows: there the browser's keys are caught as they arrive,
-# and editing keys still reach the page.
+# are recorded, and a runtime too old for ICoreWebView2Settings3, ICoreWebView2_11 and
+# ICoreWebView2_22 still starts, with what it allows: there the browser's keys are caught
+# as they arrive, and editing keys still reach the page.
 #
 # Environment: ORVALUNE, FAKE_LOADER, WEBVIEW_DRIVER, URL_HANDLER, WINDOW_PROBE, IDENTIFIER,
 # WINE_RUN and WINEPREFIX.
@@ -18,10 +20,8 @@
 . "$(dirname "$0")/lib.sh"
 
 readonly origin='http://orvalune.localhost'
-calls=$work/host.out
 said() { grep -qxF -- "$1" "$calls"; }
 expect() { said "$1" || fail "the layer never did: $1"; }
-in_windows() { printf 'Z:%s' "${1//\//\\}"; }
 run() { "$WINE_RUN" "$WINEPREFIX" "$@" </dev/null; }
 host_ended() { ! kill -0 "$host_pid" 2>/dev/null; }
 # -s: the host's output file may not exist yet when first looked at.
@@ -36,12 +36,7 @@ ended_clean() {
 
 # start_app [runtime mode]: the host, with the cases of $work/cases.txt to raise.
 start_app() {
-  # The last run's record goes first, or its answers would pass for this run's.
-  rm -f "$calls"
-  FAKE_WEBVIEW2_RUNTIME=${1:-} FAKE_WEBVIEW2_EVENTS=$(in_windows "$work/cases.txt") \
-    "$WINE_RUN" "$WINEPREFIX" "$work/app/$(basename "$ORVALUNE")" </dev/null >"$calls" 2>"$work/host.err" &
-  host_pid=$!
-  started+=("$host_pid")
+  start_host "$work/app/$(basename "$ORVALUNE")" "${1:-}"
   eventually 60 answered || fail "the first request was never answered: $(cat "$calls")"
 }
 close_app() {
@@ -102,10 +97,11 @@ start_app
 for setting in 'IsScriptEnabled 1' 'AreHostObjectsAllowed 0' 'IsWebMessageEnabled 0' \
   'AreDevToolsEnabled 0' 'IsZoomControlEnabled 0' 'IsStatusBarEnabled 0' \
   'AreBrowserAcceleratorKeysEnabled 0' 'IsGeneralAutofillEnabled 0' \
-  'IsPasswordAutosaveEnabled 0' 'IsPinchZoomEnabled 0' 'IsSwipeNavigationEnabled 0'; do
+  'IsPasswordAutosaveEnabled 0' 'IsPinchZoomEnabled 0' 'IsSwipeNavigationEnabled 0' \
+  'IsReputationCheckingRequired 0'; do
   expect "setting $setting"
 done
-(($(grep -c '^setting ' "$calls") == 11)) || fail "other settings: $(grep '^setting ' "$calls" | tr '\n' ';')"
+(($(grep -c '^setting ' "$calls") == 12)) || fail "other settings: $(grep '^setting ' "$calls" | tr '\n' ';')"
 for event in NavigationStarting FrameNavigationStarting NewWindowRequested PermissionRequested \
   ContextMenuRequested; do
   expect "handler $event"
@@ -141,10 +137,28 @@ menu back,forward,reload,-,saveAs,print,share,-,inspectElement => no menu
 menu emoji,-,undo,redo,-,cut,copy,paste,pasteAndMatchStyle,selectAll,-,inspectElement => menu emoji,-,undo,redo,-,cut,copy,paste,pasteAndMatchStyle,selectAll
 menu spellCheck,-,cut,copy,paste,-,writingDirection => menu spellCheck,-,cut,copy,paste
 menu openLinkInNewWindow,saveLinkAs,copyLinkLocation,-,inspectElement => menu copyLinkLocation
-menu -,-,print,-,copy,-,-,webCapture,selectAll,- => menu copy,-,selectAll"
+menu -,-,print,-,copy,-,-,webCapture,selectAll,- => menu copy,-,selectAll
+menu undo,-,cut,copy,paste,pasteAsPlainText,delete,-,selectAll => menu undo,-,cut,copy,paste,-,selectAll
+drop https://example.net/arrastado => handled
+drop file:///C:/Users/ana/Documentos/plano.txt => handled"
+
+# Nothing the page or its workers ask of another origin leaves the program: a 403 at once,
+# the IPC origin the policy names included; the origin's own requests are served.
+raise_cases "request document $origin/index.html => 200 OK
+request shared-worker $origin/assets/worker.js => 200 OK
+request service-worker $origin/sw.js => 200 OK
+request document https://example.com/pixel.gif => 403 Forbidden, empty, at once
+request shared-worker https://example.com/importado.js => 403 Forbidden, empty, at once
+request service-worker https://example.com/dados => 403 Forbidden, empty, at once
+request document http://ipc.localhost/comando => 403 Forbidden, empty, at once
+request service-worker http://ipc.localhost/comando => 403 Forbidden, empty, at once
+request document http://orvalune.localhost.example/ => 403 Forbidden, empty, at once
+request document http://127.0.0.1/ => 403 Forbidden, empty, at once"
 
 # Only what the user asked for reaches the system, each address once.
-expected_out=$'https://example.com/docs\nmailto:equipe@example.com\nhttps://example.com/anuncio\nhttps://example.org/ajuda'
+# A dropped web address comes as a click on a link to a new window does, and goes the same
+# way (lockdown.cpp says why); a dropped file goes nowhere.
+expected_out=$'https://example.com/docs\nmailto:equipe@example.com\nhttps://example.com/anuncio\nhttps://example.org/ajuda\nhttps://example.net/arrastado'
 # A Windows program ends its lines with CR LF.
 handed_out() { tr -d '\r' <"$handed_out" 2>/dev/null | sort; }
 all_handed_out() { [ "$(handed_out)" = "$(sort <<<"$expected_out")" ]; }
@@ -158,7 +172,7 @@ key Ctrl+R => nothing
 key Alt+Left => nothing
 key Ctrl+P => nothing
 key Ctrl+C => reaches the page
-drop file:///C:/Users/ana/Documentos/plano.txt => cancelled
+drop file:///C:/Users/ana/Documentos/plano.txt => handled
 page => the marked page shows"
 close_app
 ended_clean
@@ -176,11 +190,13 @@ for setting in 'IsScriptEnabled 1' 'AreHostObjectsAllowed 0' 'IsWebMessageEnable
 done
 (($(grep -c '^setting ' "$calls") == 7)) || fail "old runtime, other settings: $(grep '^setting ' "$calls" | tr '\n' ';')"
 ! said 'handler ContextMenuRequested' || fail "a ContextMenuRequested handler on a runtime without it"
+# Without ICoreWebView2_22 the one registration there is covers the page, not its workers.
+expect 'filter * context 0'
 expect 'handler AcceleratorKeyPressed'
 raise_cases "navigation script new $origin/index.html#quadro => went on
 mark => marked
 navigation script new https://example.com/tracker => cancelled
-drop file:///C:/Users/ana/Documentos/plano.txt => cancelled
+drop file:///C:/Users/ana/Documentos/plano.txt => handled
 menu back,forward,reload,-,cut,copy => no menu
 permission camera => denied
 key F5 => nothing
@@ -209,6 +225,8 @@ key Ctrl+Left => reaches the page
 key Left => reaches the page
 key Home => reaches the page
 key F2 => reaches the page
+request document https://example.com/pixel.gif => 403 Forbidden, empty, at once
+request shared-worker https://example.com/importado.js => goes to the network
 page => the marked page shows"
 close_app
 ended_clean

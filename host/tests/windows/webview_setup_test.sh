@@ -3,19 +3,18 @@
 # The shipped orvalune.exe against a stand-in runtime (fake_webview2_loader.cpp, copied
 # beside it as WebView2Loader.dll), which prints every call the web view layer makes: the
 # environment in the per-user data folder with no browser arguments, the settings, the
-# background, the application origin's filter and handler, the first address, the answer
+# background, a filter of every request and its handler, the first address, the answer
 # to the first request, the keyboard moved into the page at start, on coming back to the
 # front and after a restore, the web view following resize and minimise/restore, and the
 # end of the program when the browser process fails or its window is closed, each time with
 # every reference on the runtime's objects returned and every handler removed.
 #
-# Environment: ORVALUNE, FAKE_LOADER, WEBVIEW_DRIVER, WINDOW_PROBE, IDENTIFIER (the window
-# class), PRODUCT_NAME, WINDOW_TITLE, WINE_RUN and WINEPREFIX.
+# Environment: ORVALUNE, FAKE_LOADER, WEBVIEW_DRIVER, WINDOW_PROBE, DISMISS_DIALOG,
+# IDENTIFIER (the window class), PRODUCT_NAME, WINDOW_TITLE, WINE_RUN and WINEPREFIX.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
 readonly origin='http://orvalune.localhost'
-calls=$work/host.out
 said() { grep -qxF -- "$1" "$calls"; }
 expect() { said "$1" || fail "the layer never did: $1"; }
 last_visible() { grep '^visible ' "$calls" | tail -n 1; }
@@ -60,7 +59,9 @@ for setting in 'IsScriptEnabled 1' 'AreHostObjectsAllowed 0' 'IsWebMessageEnable
   'AreDevToolsEnabled 0' 'IsZoomControlEnabled 0'; do
   expect "setting $setting"
 done
-expect "filter $origin/* context 0"
+# Every request, of the page and of its workers, reaches the layer's handler.
+expect "filter * context 0 source kinds 0xffffffff"
+expect 'setting IsReputationCheckingRequired 0'
 expect 'handler WebResourceRequested'
 expect 'handler ProcessFailed'
 expect 'handler NewWindowRequested'
@@ -99,8 +100,10 @@ shown() { [ "$(last_visible)" = 'visible 1' ]; }
 eventually 20 shown || fail "the web view stays hidden after the window is restored"
 eventually 20 moved_again || fail "the keyboard did not go back into the page after a restore"
 
-# The browser process fails: the program ends with one line and status 101.
+# The browser process fails: the program ends with one line and status 101, once its
+# dialog (webview2.failures reads it) is closed.
 drive fail-browser
+close_dialog "browser process failed"
 eventually 30 host_ended || fail "the program still runs after its browser process failed"
 status=0
 wait "$host_pid" || status=$?

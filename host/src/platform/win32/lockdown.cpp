@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -99,9 +100,8 @@ std::string addressOf(Args* args) {
 }
 
 // The page's own navigations go on; everything else is cancelled, which leaves the page
-// as it was, before what the policy hands out goes to the system. A dropped file reaches
-// here too, as a navigation the user did not start to its file: address. Frames ask here
-// as the page's own navigations, as on Linux.
+// as it was, before what the policy hands out goes to the system. Frames ask here as the
+// page's own navigations, as on Linux.
 HRESULT onNavigationStarting(const std::string& pageOrigin,
                              ICoreWebView2NavigationStartingEventArgs* args) {
   const std::string address = addressOf(args);
@@ -113,28 +113,54 @@ HRESULT onNavigationStarting(const std::string& pageOrigin,
   return cancelled;
 }
 
+// What set a new window's request off. A file or link dropped onto the web view does not
+// navigate (NavigationStarting is never raised for it, WebView2Feedback #1833): it asks
+// for a new window, started by the user (#2527, #4859). Nothing in the request tells it
+// from a click on a link to a new window or a window.open of a click, whose requests are
+// alike in every property (#2539, #1274): a dropped web address is taken for a click and
+// handed out as one would be. A file: address is a drop: the page, served over http,
+// cannot open one itself.
+NavigationCause newWindowCause(ICoreWebView2NewWindowRequestedEventArgs* args,
+                               std::string_view address) {
+  constexpr std::string_view kFileScheme = "file:";
+  const bool file = address.size() >= kFileScheme.size() &&
+                    std::equal(kFileScheme.begin(), kFileScheme.end(), address.begin(),
+                               [](char expected, char given) {
+                                 return expected == std::tolower(static_cast<unsigned char>(given));
+                               });
+  return file ? NavigationCause::Drop : userOrScript(args);
+}
+
 // There is one window for the life of the program: a page's request for another
-// (window.open, a link to a new window) is marked handled, which opens none.
+// (window.open, a link to a new window, a drop) is marked handled, which opens none.
 HRESULT onNewWindowRequested(const std::string& pageOrigin,
                              ICoreWebView2NewWindowRequestedEventArgs* args) {
   const HRESULT handled = args->put_Handled(TRUE);
   const std::string address = addressOf(args);
-  if (decideNavigation({address, NavigationTarget::NewWindow, userOrScript(args)}, pageOrigin) ==
-      NavigationVerdict::HandOut) {
+  if (decideNavigation({address, NavigationTarget::NewWindow, newWindowCause(args, address)},
+                       pageOrigin) == NavigationVerdict::HandOut) {
     handOut(address);
   }
   return handled;
 }
 
-// Entries for what is under the pointer, by their documented names (the English label in
-// lower camel case, whatever the user's language): editing a field, copying a selection
-// or a link's address. Back, Reload, Save as, Print, Share, Open in new window and Inspect
-// all replace the page or leave it.
+// Entries for what is under the pointer: editing a field, copying a selection or a link's
+// address. Back, Reload, Save as, Print, Share, Open in new window and Inspect all replace
+// the page or leave it. An entry is kept by its name, which the runtime gives in English
+// whatever the user's language; only names known to be the runtime's own are listed,
+// since a name the runtime never gives keeps nothing and hides a missing entry:
+//   spellCheck              documented: the reference of ICoreWebView2ContextMenuItem's
+//                           get_Name names the spelling suggestions so
+//   copy                    recorded from a real runtime's menus (WebView2Feedback #3297)
+//   undo, redo, cut, paste, pasteAndMatchStyle, selectAll, emoji
+//                           a text field's entries, named by the reference's rule (the
+//                           English label in lower camel case), as the thread of #3297
+//                           records them from real runtimes
+//   copyLinkLocation        a link's "Copy link", likewise
 bool isKeptMenuEntry(std::string_view name) {
   // clang-format off
-  constexpr std::array<std::string_view, 12> kKept{
-      "undo", "redo", "cut", "copy", "paste", "pasteAndMatchStyle", "pasteAsPlainText",
-      "delete", "selectAll",
+  constexpr std::array<std::string_view, 10> kKept{
+      "undo", "redo", "cut", "copy", "paste", "pasteAndMatchStyle", "selectAll",
       "spellCheck", "emoji",
       "copyLinkLocation"};
   // clang-format on
@@ -239,6 +265,13 @@ HRESULT lockDownSettings(ICoreWebView2* webView, BOOL scriptEnabled) {
   if (const auto swipe = newer<ICoreWebView2Settings6>(engine.Get(), IID_ICoreWebView2Settings6);
       swipe && SUCCEEDED(result)) {
     result = swipe->put_IsSwipeNavigationEnabled(FALSE);
+  }
+  // SmartScreen would send the addresses the page loads to Microsoft for a verdict; the
+  // page comes from the executable and reaches nothing else.
+  if (const auto reputation =
+          newer<ICoreWebView2Settings8>(engine.Get(), IID_ICoreWebView2Settings8);
+      reputation && SUCCEEDED(result)) {
+    result = reputation->put_IsReputationCheckingRequired(FALSE);
   }
   return result;
 }

@@ -3,5 +3,8 @@
 #include <windows.h>
 
 #include "lib.h"
+#include "platform/win32/failure_dialog.h"
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { orvalune::runHost(); }
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  orvalune::runHost(orvalune::platform::showFailureDialog);
+}

@@ -39,6 +39,8 @@ const wchar_t* reasonPhrase(int status) {
   switch (status) {
     case 200:
       return L"OK";
+    case 403:
+      return L"Forbidden";
     case 500:
       return L"Internal Server Error";
     default:
@@ -144,11 +146,10 @@ HRESULT WebResourceResponder::handle(ICoreWebView2WebResourceRequestedEventArgs*
   std::unique_ptr<PendingAnswer> pending;
   try {
     std::optional<std::string> address = addressOf(*args);
-    // The filter names the origin, but WebView2 matches it as a wildcard pattern; whatever
-    // else reaches here goes on to the network untouched. An address that cannot be read
-    // passed the filter, so it is taken for the origin's.
+    // An address that cannot be read is answered as the origin's would be when it fails:
+    // either way the request gets a response and goes nowhere.
     if (!address) return respondWithServerError(*args);
-    if (!pathOnOrigin(*address, serving_.origin)) return S_OK;
+    if (!pathOnOrigin(*address, serving_.origin)) return forbid(*args);
 
     pending.reset(new PendingAnswer{*this, std::move(*address), args, nullptr});
     if (FAILED(args->GetDeferral(&pending->deferral))) {
@@ -234,6 +235,18 @@ void WebResourceResponder::deliver(PendingAnswer& pending) const noexcept {
   }
   if (FAILED(result)) result = respondWithServerError(*pending.args.Get());
   if (SUCCEEDED(result) && pending.deferral != nullptr) pending.deferral->Complete();
+}
+
+// At once, without a deferral: a request the runtime started before the page's policy
+// or the navigation's cancellation stopped it (or one the policy lets through, such as
+// the IPC origin it names) must not wait for a worker while the runtime might send it on.
+HRESULT WebResourceResponder::forbid(
+    ICoreWebView2WebResourceRequestedEventArgs& args) const noexcept {
+  ComPtr<ICoreWebView2WebResourceResponse> response;
+  HRESULT result =
+      environment_->CreateWebResourceResponse(nullptr, 403, reasonPhrase(403), L"", &response);
+  if (SUCCEEDED(result)) result = args.put_Response(response.Get());
+  return result;
 }
 
 HRESULT WebResourceResponder::respondWithServerError(

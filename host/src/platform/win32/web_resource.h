@@ -32,10 +32,12 @@ using MakeStream = IStream*(WINAPI*)(const BYTE* bytes, UINT size);
 // Answers WebResourceRequested events. A request the runtime leaves without a response
 // goes on to the network, where the origin's .localhost name is the loopback address, so
 // every request of the origin gets one, a 500 without a body when the answer cannot be
-// made; requests of other origins are left alone. Each request gets a deferral, and its
-// answer, stream and header text included, is made on a thread-pool thread; the response
-// is created, set and completed on the thread that created the responder (the window's
-// thread, whose message loop must keep running), as WebView2 requires.
+// made; every request of another origin is answered at once with a 403 without a body,
+// so that nothing the web view asks for leaves the program. Each request of the origin
+// gets a deferral, and its answer, stream and header text included, is made on a
+// thread-pool thread; the response is created, set and completed on the thread that
+// created the responder (the window's thread, whose message loop must keep running), as
+// WebView2 requires.
 class WebResourceResponder {
  public:
   // Returns nothing when its message-only window cannot be created; GetLastError says why.
@@ -48,8 +50,8 @@ class WebResourceResponder {
   WebResourceResponder(const WebResourceResponder&) = delete;
   WebResourceResponder& operator=(const WebResourceResponder&) = delete;
 
-  // For the event handler; call on the responder's thread. Returns S_OK once the request
-  // has its response, or is left alone.
+  // For the event handler of every request the web view makes; call on the responder's
+  // thread. Returns S_OK once the request has its response.
   HRESULT handle(ICoreWebView2WebResourceRequestedEventArgs* args) noexcept;
 
  private:
@@ -63,6 +65,7 @@ class WebResourceResponder {
   void deliver(PendingAnswer& pending) const noexcept;
   void deliverStranded() const noexcept;
   HRESULT respondWithServerError(ICoreWebView2WebResourceRequestedEventArgs& args) const noexcept;
+  HRESULT forbid(ICoreWebView2WebResourceRequestedEventArgs& args) const noexcept;
 
   Microsoft::WRL::ComPtr<ICoreWebView2Environment> environment_;
   AppServing serving_;

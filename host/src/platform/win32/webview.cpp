@@ -71,22 +71,37 @@ ShellFailure setupFailure(const std::string& what, HRESULT result) {
   return {ShellFailure::Stage::WindowSetup, what + ": " + describeResult(result)};
 }
 
-// Shown by the web view layer alone: every other failure ends the program with one line.
-// Its message loop must not run inside a runtime's handler.
+// Shown by the web view layer itself, with words of its own; every other failure is shown
+// with its line once the shell has ended. Its message loop must not run inside a
+// runtime's handler.
 ShellFailure showMissingRuntime(HWND window, HRESULT result) {
   MessageBoxW(window, kMissingRuntimeText, kMissingRuntimeTitle, MB_OK | MB_ICONERROR);
-  return setupFailure("could not find the WebView2 Runtime", result);
+  ShellFailure failure = setupFailure("could not find the WebView2 Runtime", result);
+  failure.shown = true;
+  return failure;
 }
 
-// Ends the program for the processes whose loss leaves the page dead, as the Linux host
-// ends on the loss of its web process; the runtime restarts the others (GPU, utilities,
-// frames of other sites) by itself.
+// What each kind of ProcessFailed does to the program, from the runtime's reference of
+// COREWEBVIEW2_PROCESS_FAILED_KIND. The board lives in the page's memory, so a failure
+// that takes the page with it ends the program with the failure shown, never a reload
+// of an empty board:
+//   BROWSER_PROCESS_EXITED        the web view is closed for good              ends
+//   RENDER_PROCESS_EXITED         the page is gone, an error page shows        ends
+//   RENDER_PROCESS_UNRESPONSIVE   the page hangs (raised again every few
+//                                 seconds while it does)                       ends
+//   FRAME_RENDER_PROCESS_EXITED   only frames of other sites, which the page's
+//                                 policy never lets in                        left
+//   UTILITY, SANDBOX_HELPER, GPU, PPAPI_PLUGIN, PPAPI_BROKER and
+//   UNKNOWN_PROCESS_EXITED        a helper process, which the runtime starts
+//                                 again by itself; the page goes on            left
 std::optional<std::string> fatalProcessFailure(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
   switch (kind) {
     case COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED:
       return "the web view's browser process ended";
     case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED:
       return "the web view's page process ended";
+    case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE:
+      return "the web view's page stopped responding";
     default:
       return std::nullopt;
   }
@@ -104,15 +119,30 @@ HRESULT paintBackground(ICoreWebView2Controller* controller, Rgba colour) {
 
 using WeakSession = std::weak_ptr<WebViewSession>;
 
+// Every request the web view makes, of every kind of source (the page and its workers,
+// which the older registration does not cover), comes to the responder: the origin's
+// are served, and all others are refused at once, so that nothing reaches the network or
+// a server on this machine, not even what the page's policy allows.
+HRESULT interceptEveryRequest(ICoreWebView2* webView) {
+  constexpr wchar_t kEveryAddress[] = L"*";
+  ComPtr<ICoreWebView2_22> withSourceKinds;
+  if (SUCCEEDED(webView->QueryInterface(
+          IID_ICoreWebView2_22, reinterpret_cast<void**>(withSourceKinds.GetAddressOf())))) {
+    return withSourceKinds->AddWebResourceRequestedFilterWithRequestSourceKinds(
+        kEveryAddress, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL,
+        COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_ALL);
+  }
+  return webView->AddWebResourceRequestedFilter(kEveryAddress,
+                                                COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+}
+
 HRESULT serveAppOrigin(WebViewSession& session, const WeakSession& weak) {
   session.responder = WebResourceResponder::create(
       session.environment.Get(),
       {session.context.assets, session.context.config.contentSecurityPolicy,
        session.context.origin});
   if (session.responder == nullptr) return lastErrorAsFailure();
-  const std::wstring filter = widen(std::string(session.context.origin) + "/*");
-  const HRESULT result = session.webView->AddWebResourceRequestedFilter(
-      filter.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+  const HRESULT result = interceptEveryRequest(session.webView.Get());
   if (FAILED(result)) return result;
   return session.registrations.add(
       session.webView.Get(), &ICoreWebView2::add_WebResourceRequested,
@@ -285,15 +315,21 @@ std::variant<std::unique_ptr<WebView>, ShellFailure> attachWebView(HWND window,
       .window = window, .context = context, .settings = settings, .failed = std::move(failed)});
   // Whatever is returned below, what was made is ended with it.
   auto webView = std::make_unique<RuntimeWebView>(session);
-  // The page's local storage is kept per user under the identifier; without that folder
-  // the runtime's own default is used.
+  // The page's local storage is kept per user under the identifier. Without that folder
+  // the runtime would keep it beside the executable, which is not writable when the
+  // program is installed, and not the user's own.
   const std::optional<std::filesystem::path> dataFolder =
       webViewDataFolder(context.config.identifier);
-  const std::wstring dataFolderText = dataFolder ? dataFolder->wstring() : std::wstring();
+  if (!dataFolder) {
+    return ShellFailure{ShellFailure::Stage::WindowSetup,
+                        "cannot find the user's local application-data folder for the web "
+                        "view's data"};
+  }
+  const std::wstring dataFolderText = dataFolder->wstring();
 
   const WeakSession weak = session;
   const HRESULT started = createEnvironment(
-      nullptr, dataFolder ? dataFolderText.c_str() : nullptr, nullptr,
+      nullptr, dataFolderText.c_str(), nullptr,
       makeHandler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
           IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
           [weak](HRESULT created, ICoreWebView2Environment* environment) {
