@@ -1,5 +1,6 @@
 import AxeBuilder from '@axe-core/playwright';
-import { expect, test, type Page } from '@playwright/test';
+import type { Page } from '@playwright/test';
+import { expect, test } from './attach/fixtures';
 import { DEMO_PROJECTS } from '../web/model/demo.ts';
 import { column, sidebar } from './app-user';
 import { openScreen, type Screen, type Theme } from './screens';

@@ -1,4 +1,5 @@
-import { expect, test, type Page } from '@playwright/test';
+import type { Page } from '@playwright/test';
+import { expect, test } from './attach/fixtures';
 
 // A few thousand actions in a row, chosen by a seeded pseudo-random sequence and carried
 // out on the real controls, against a model of the board kept alongside. The page does the

@@ -1,4 +1,5 @@
-import { expect, test, type Page } from '@playwright/test';
+import type { Page } from '@playwright/test';
+import { expect, test } from './attach/fixtures';
 import { card, dialog, openProject, sidebar } from './app-user';
 
 // Whatever local storage holds when the program starts, or however storage fails, the

@@ -1,4 +1,5 @@
-import { expect, test, type Locator, type Page } from '@playwright/test';
+import type { Locator, Page } from '@playwright/test';
+import { attached, expect, test } from './attach/fixtures';
 import { openScreen, type Theme } from './screens';
 import { ACCENT_PALETTE } from '../web/model/records.ts';
 
@@ -289,6 +290,10 @@ test.describe('controls', () => {
 });
 
 test.describe('window widths', () => {
+  test.skip(
+    attached,
+    "widths the program's window is not at, some under its 1024 by 640 minimum, need a browser of their own",
+  );
   const SIDEBAR: { width: number; collapsed: boolean; sidebar: number }[] = [
     { width: 1440, collapsed: false, sidebar: 230 },
     { width: 1280, collapsed: false, sidebar: 230 },
@@ -588,6 +593,10 @@ test.describe('accent as text', () => {
 });
 
 test.describe('dialogs', () => {
+  test.skip(
+    attached,
+    "window sizes the program's window is not at, some under its 1024 by 640 minimum, need a browser of their own",
+  );
   test('a dialog taller than the window scrolls inside with its header and footer pinned', async ({
     page,
   }) => {
