@@ -1,10 +1,15 @@
 import type { Locator, Page } from '@playwright/test';
-import { attached, expect, test } from './attach/fixtures';
+import { attached, expect, realProgram, test } from './attach/fixtures';
 import { openScreen, type Theme } from './screens';
 import { ACCENT_PALETTE } from '../web/model/records.ts';
 
 // Computed styles of the running program, read in the browser: what the cascade makes of
 // the sheet, not what the sheet says.
+
+test.skip(
+  attached && !realProgram,
+  'minutes attached to Chromium for what the launched run already shows in Chromium: attached, it runs against the real program only',
+);
 
 // Colours as #rrggbb, or #rrggbbaa when not opaque, whichever syntax the engine serialises
 // them in: rgb()/rgba() for plain colours, color(srgb …) for the results of color-mix().

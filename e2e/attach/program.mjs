@@ -183,6 +183,7 @@ export async function endProgram(child) {
  * @property {Program} program
  * @property {string} origin
  * @property {number} port the debugging port
+ * @property {string} dataFolder the web view's data, for this start alone
  * @property {import('node:child_process').ChildProcess} child
  * @property {import('playwright-core').Browser} browser
  * @property {import('playwright-core').Page} page the application's page
@@ -219,7 +220,8 @@ export async function attachToProgram(program, { seconds = START_SECONDS } = {})
       timeout: left() * 1000,
     });
     const page = await findAppPage(browser, /** @type {string} */ (origin), { seconds: left() });
-    return { program, origin: /** @type {string} */ (origin), port, child, browser, page, stop };
+    const attached = { program, origin: /** @type {string} */ (origin), port, dataFolder };
+    return { ...attached, child, browser, page, stop };
   } catch (error) {
     await stop();
     throw error;
@@ -240,10 +242,16 @@ async function removeDataFolder(folder) {
  * The command line: `warm-up` starts the program, waits for its port and its page, and
  * ends it, with no check of the page. Returns the exit status.
  * @param {string[]} args
+ * @param {Pick<Console, 'log' | 'error'>} [output]
  */
-export async function main(args) {
+export async function main(args, output = console) {
   const [command, ...options] = args;
   let seconds = WARM_UP_SECONDS;
+  /** @param {string} problem */
+  const usage = (problem) => {
+    output.error(`program: ${problem}\n${USAGE}`);
+    return 2;
+  };
   if (command !== 'warm-up') return usage(command ? `no command named ${command}` : 'no command');
   for (let at = 0; at < options.length; at++) {
     const value = options[at + 1];
@@ -261,18 +269,12 @@ export async function main(args) {
     const shown = attached.page.url();
     await attached.stop();
     const took = ((Date.now() - begun) / 1000).toFixed(1);
-    console.log(`warm-up: ${program.executable} showed ${shown} in ${took} s`);
+    output.log(`warm-up: ${program.executable} showed ${shown} in ${took} s`);
     return 0;
   } catch (error) {
-    console.error(`warm-up: ${/** @type {Error} */ (error).message}`);
+    output.error(`warm-up: ${/** @type {Error} */ (error).message}`);
     return 1;
   }
-}
-
-/** @param {string} problem */
-function usage(problem) {
-  console.error(`program: ${problem}\n${USAGE}`);
-  return 2;
 }
 
 if (process.argv[1] && import.meta.url === pathToFileURL(process.argv[1]).href) {
