@@ -3,7 +3,8 @@
 # project, every part of the identity renamed to names that share no letter with the
 # current ones, the demonstration board removed with scripts/remove-demo, then the renamed
 # starter built with `make build` and its own suites run, all of which must pass: lint,
-# the host's CTest with identity.rename (which renames it once more), Vitest and Playwright.
+# the host's CTest with identity.rename (which renames it once more), Vitest and Playwright,
+# launched and attached to Chromium as a running program.
 #
 # Left out as proving nothing new over the project's own run: clang-tidy (the C++ is the
 # same), the sanitizer and fuzz builds (the serving core is the same), the Windows suites
@@ -82,6 +83,7 @@ built_after=$(seconds_since "$started_at")
 run lint env BUILD=build scripts/lint clang-format shellcheck prettier eslint tsc
 run vitest npx vitest run
 run playwright npx playwright test
+run webview npm run test:webview
 run ctest ctest --test-dir build --output-on-failure --parallel 2 -LE '^(window|package|adopter)$'
 grep -q '^identity.rename' <(ctest --test-dir build -N -LE '^(window|package|adopter)$' | sed 's/.*: //') ||
   fail "the renamed starter's CTest run has no identity.rename"
@@ -89,4 +91,5 @@ grep -q '^identity.rename' <(ctest --test-dir build -N -LE '^(window|package|ado
 summary() { sed 's/\x1b\[[0-9;]*m//g' "$work/$1.out" | grep -m1 -E "$2" | sed 's/^ *//'; }
 pass "renamed and removed; make build in ${built_after} s; $(summary lint '^lint: passed');" \
   "vitest $(summary vitest '^ *Tests '); playwright $(summary playwright '^ *[0-9]+ passed');" \
+  "attached $(summary webview '^ *[0-9]+ passed');" \
   "ctest $(summary ctest 'tests passed')"
