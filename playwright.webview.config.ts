@@ -12,5 +12,7 @@ export default defineConfig({
   ...base,
   // The real program serves its own page; Chromium shows what orvalune-serve serves.
   globalSetup: realProgram ? undefined : base.globalSetup,
+  // One window at a time on the desktop: two would take the keyboard's focus from each other.
+  workers: realProgram ? 1 : base.workers,
   outputDir: 'test-results/webview',
 });
