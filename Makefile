@@ -9,8 +9,8 @@ configure = @[ -f $(1)/build.ninja ] || { [ ! -f $(1)/CMakeCache.txt ] || \
 	echo "make: $(1)/ has no build.ninja, its last configure did not finish: configuring again"; \
 	cmake --preset $(2); }
 
-.PHONY: run build test test-sanitize fuzz bench bootstrap web host clean lint dev test-dev package \
-	windows test-windows windows-package remove-demo check-page
+.PHONY: run build test check test-webview test-sanitize fuzz bench bootstrap web host clean lint dev \
+	test-dev package windows test-windows windows-package remove-demo check-page
 
 run: build
 	@scripts/run-window
@@ -40,6 +40,7 @@ test: build
 	$(MAKE) --no-print-directory test-dev || status=1; \
 	npx vitest run || status=1; \
 	npx playwright test || status=1; \
+	$(MAKE) --no-print-directory test-webview || status=1; \
 	$(MAKE) --no-print-directory test-sanitize || status=1; \
 	if scripts/bootstrap --windows >$(BUILD)/bootstrap-windows.log 2>&1; then \
 	  $(MAKE) --no-print-directory test-windows || status=1; \
@@ -47,6 +48,22 @@ test: build
 	  echo "test: Windows suites skipped, the Windows toolchain cannot be installed: $$(tail -n 1 $(BUILD)/bootstrap-windows.log)"; \
 	fi; \
 	exit $$status
+
+# For the minutes after each edit: lint, the host's tests that need no window, no wine and no
+# second copy of the project, and Vitest. `make test` runs everything, and is what CI runs.
+CHECK_SKIPS := ^(window|board|package|rename|adopter)$$
+check: build
+	@status=0; \
+	$(MAKE) --no-print-directory lint || status=1; \
+	ctest --test-dir $(BUILD) --output-on-failure --parallel $$(nproc) -LE '$(CHECK_SKIPS)' || status=1; \
+	npx vitest run || status=1; \
+	exit $$status
+
+# The browser specs against the page of a running program, attached over the DevTools
+# protocol: here Debian's Chromium showing orvalune-serve's page; the installed Windows
+# program when ORVALUNE_WEBVIEW_PROGRAM names it (README, Tests).
+test-webview: build
+	npm run test:webview
 
 # The Windows x64 executable, cross-built with mingw-w64 into build-windows/host/<name>.exe
 # (ORVALUNE_EXECUTABLE_NAME in CMakeLists.txt), with what it needs beside it; the test

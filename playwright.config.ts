@@ -1,6 +1,7 @@
 import { existsSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { defineConfig } from '@playwright/test';
+import { CHROMIUM_FLAGS, CHROMIUM_PATH } from './scripts/chromium.mjs';
 
 // A project that has dropped its browser tests hears so in one line, not from a stack trace.
 const testDir = resolve(import.meta.dirname, 'e2e');
@@ -13,8 +14,6 @@ if (!existsSync(testDir)) {
 // server may do without the set-up file.
 const serveSetup = resolve(testDir, 'serve-setup.ts');
 
-// Debian's Chromium, never a downloaded browser; the flags keep it from reaching for
-// services this closed machine cannot reach.
 export default defineConfig({
   testDir,
   testMatch: '**/*.spec.ts',
@@ -25,17 +24,6 @@ export default defineConfig({
   use: {
     baseURL: process.env.ORVALUNE_URL,
     viewport: { width: 1280, height: 800 },
-    launchOptions: {
-      executablePath: '/usr/bin/chromium',
-      args: [
-        '--no-sandbox',
-        '--disable-gpu',
-        '--disable-background-networking',
-        '--disable-component-update',
-        '--disable-sync',
-        '--no-first-run',
-        '--disable-quic',
-      ],
-    },
+    launchOptions: { executablePath: CHROMIUM_PATH, args: CHROMIUM_FLAGS },
   },
 });

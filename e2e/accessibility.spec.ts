@@ -1,5 +1,6 @@
 import AxeBuilder from '@axe-core/playwright';
-import { expect, test, type Page } from '@playwright/test';
+import type { Page } from '@playwright/test';
+import { attached, expect, realProgram, test } from './attach/fixtures';
 import { DEMO_PROJECTS } from '../web/model/demo.ts';
 import { column, sidebar } from './app-user';
 import { openScreen, type Screen, type Theme } from './screens';
@@ -102,6 +103,10 @@ for (const theme of THEMES) {
     }) => {
       // axe checks the contrast of every text on the page, which takes a while on the board.
       test.setTimeout(120_000);
+      test.skip(
+        attached && !realProgram && theme === 'dark',
+        'minutes attached to Chromium for what the launched run already shows in Chromium; the light theme, with its stored choice, stands for both',
+      );
       await openScreen(page, scene.screen, { theme });
       await scene.then?.(page);
       // Colours are read once transitions have ended, not on their way between themes.

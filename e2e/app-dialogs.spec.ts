@@ -1,7 +1,10 @@
-import { expect, test, type Locator, type Page } from '@playwright/test';
+import type { Locator, Page } from '@playwright/test';
+import { clearStorage, expect, test } from './attach/fixtures';
 import { card, cardTitles, column, dialog, openProject, sidebar } from './app-user';
 
 test.beforeEach(async ({ page }) => {
+  // The theme and accent start at their defaults, whatever an earlier spec chose.
+  await clearStorage(page);
   await page.goto('/');
 });
 

@@ -1,4 +1,4 @@
-import { expect, test as base } from '@playwright/test';
+import { attached, expect, test as base } from './attach/fixtures';
 import { card, dialog, openProject } from './app-user';
 
 // Headless Chromium hides scrollbars unless told otherwise; a user's window shows them,
@@ -12,6 +12,10 @@ const test = base.extend<object, object>({
 });
 
 test.use({ viewport: { width: 1024, height: 460 } });
+test.skip(
+  attached,
+  "a window 460 high is under the program's 640 minimum: it needs a browser of its own",
+);
 
 test('a press on the task editor scrollbar scrolls it; a press on the backdrop closes it', async ({
   page,

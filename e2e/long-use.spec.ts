@@ -1,9 +1,15 @@
-import { expect, test, type Page } from '@playwright/test';
+import type { Page } from '@playwright/test';
+import { attached, expect, realProgram, test } from './attach/fixtures';
 
 // A few thousand actions in a row, chosen by a seeded pseudo-random sequence and carried
 // out on the real controls, against a model of the board kept alongside. The page does the
 // clicking itself, a batch at a time, so the run takes seconds rather than an hour of
 // round trips. LONG_USE_SEED replays another sequence.
+
+test.skip(
+  attached && !realProgram,
+  'minutes attached to Chromium for what the launched run already shows in Chromium: attached, it runs against the real program only',
+);
 
 const SEED = Number(process.env.LONG_USE_SEED ?? 20261110);
 const ACTIONS = 2000;

@@ -1,8 +1,7 @@
-import { expect, test } from '@playwright/test';
-import { spawn, type ChildProcess } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { createInterface } from 'node:readline';
+import { expect, test } from './attach/fixtures';
+import { startOtherOrigin, type OtherOrigin } from './other-origin';
 
 // The same attempts the real-window test makes in WebKitGTK, so both engines are held to
 // one table (see the probe for what it tries and what it expects).
@@ -25,39 +24,29 @@ const useBoard = `async (until) => {
   return null;
 }`;
 
-let server: ChildProcess;
-let otherOrigin: string;
-const reached: string[] = [];
+let other: OtherOrigin;
 
 test.beforeAll(async () => {
-  server = spawn('node', [resolve(windowTests, 'other_origin.mjs')], {
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  const lines = createInterface({ input: server.stdout! });
-  otherOrigin = await new Promise<string>((done, fail) => {
-    server.once('error', fail);
-    lines.once('line', (line) => done(line.replace(/^listening on /, '')));
-  });
-  lines.on('line', (line) => reached.push(line));
+  other = await startOtherOrigin();
 });
 
-test.afterAll(() => {
-  server.kill();
+test.afterAll(async () => {
+  await other.stop();
 });
 
 test('everything the policy forbids is refused by its own directive, and the board still works', async ({
   page,
 }) => {
   await page.goto('/');
-  expect(new URL(otherOrigin).origin).not.toBe(new URL(page.url()).origin);
+  expect(new URL(other.origin).origin).not.toBe(new URL(page.url()).origin);
 
   // Plain JavaScript shared with the window test, so it goes in as text; what it creates
   // and calls is the page's own and under the page's policy.
   const problems = await page.evaluate(
-    `(async (otherOrigin, stillWorks) => {\n${probe}\n})(${JSON.stringify(otherOrigin)}, ${useBoard})`,
+    `(async (otherOrigin, stillWorks) => {\n${probe}\n})(${JSON.stringify(other.origin)}, ${useBoard})`,
   );
 
   expect(problems).toEqual([]);
   // The other origin answers everything: nothing reached it, so nothing was a network error.
-  expect(reached).toEqual([]);
+  expect(other.reached).toEqual([]);
 });

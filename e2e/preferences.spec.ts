@@ -1,4 +1,5 @@
-import { expect, test, type Page } from '@playwright/test';
+import type { Page } from '@playwright/test';
+import { clearStorage, expect, test } from './attach/fixtures';
 import { card, dialog, openProject, sidebar } from './app-user';
 
 // Whatever local storage holds when the program starts, or however storage fails, the
@@ -11,6 +12,11 @@ const DEFAULT_ACCENT = '#4e2f88';
 
 const SCRIPT_LOOKING = '"><img src=x onerror=alert(1)>';
 const LONG_ACCENT = `#${'a'.repeat(9_999)}`;
+
+// Each case starts from exactly what it stores, never from what an earlier spec left.
+test.beforeEach(async ({ page }) => {
+  await clearStorage(page);
+});
 
 /** Seeds local storage before the program's script runs; undefined leaves a key absent. */
 async function seed(page: Page, stored: { theme?: string; accent?: string }): Promise<void> {

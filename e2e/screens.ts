@@ -1,4 +1,5 @@
 import type { Page } from '@playwright/test';
+import { clearStorage } from './attach/fixtures';
 import { DEMO_PROJECTS } from '../web/model/demo.ts';
 
 const [FIRST_PROJECT] = DEMO_PROJECTS;
@@ -48,14 +49,18 @@ const REACH: Record<Screen, (page: Page) => Promise<void>> = {
   },
 };
 
-// Starts the program afresh in a window of the given size with the theme already stored,
-// as on a later start, and shows one screen.
+// Starts the program afresh with only the theme stored, as on a later start, and shows one
+// screen; in a window of the given size, where a size is given (the program's own window is
+// 1280 by 800 and keeps its size).
 export async function openScreen(
   page: Page,
   screen: Screen,
-  { theme = 'dark', width = 1280, height = 800 }: Window = {},
+  { theme = 'dark', width, height }: Window = {},
 ): Promise<void> {
-  await page.setViewportSize({ width, height });
+  if (width !== undefined || height !== undefined) {
+    await page.setViewportSize({ width: width ?? 1280, height: height ?? 800 });
+  }
+  await clearStorage(page);
   await page.addInitScript((stored) => localStorage.setItem('orvalune-theme', stored), theme);
   await page.goto('/');
   await page.locator('.app').waitFor();

@@ -1,4 +1,9 @@
-import { expect, test } from '@playwright/test';
+import { attached, expect, test } from './attach/fixtures';
+
+test.skip(
+  attached,
+  'reads the entry document as the network hands it to a browser of its own; attached, attach/policy.spec.ts checks the policy from inside the page',
+);
 
 test('the entry document loads its script and style under the policy', async ({ page }) => {
   const failed: string[] = [];

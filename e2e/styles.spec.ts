@@ -1,9 +1,15 @@
-import { expect, test, type Locator, type Page } from '@playwright/test';
+import type { Locator, Page } from '@playwright/test';
+import { attached, expect, realProgram, test } from './attach/fixtures';
 import { openScreen, type Theme } from './screens';
 import { ACCENT_PALETTE } from '../web/model/records.ts';
 
 // Computed styles of the running program, read in the browser: what the cascade makes of
 // the sheet, not what the sheet says.
+
+test.skip(
+  attached && !realProgram,
+  'minutes attached to Chromium for what the launched run already shows in Chromium: attached, it runs against the real program only',
+);
 
 // Colours as #rrggbb, or #rrggbbaa when not opaque, whichever syntax the engine serialises
 // them in: rgb()/rgba() for plain colours, color(srgb …) for the results of color-mix().
@@ -289,6 +295,10 @@ test.describe('controls', () => {
 });
 
 test.describe('window widths', () => {
+  test.skip(
+    attached,
+    "widths the program's window is not at, some under its 1024 by 640 minimum, need a browser of their own",
+  );
   const SIDEBAR: { width: number; collapsed: boolean; sidebar: number }[] = [
     { width: 1440, collapsed: false, sidebar: 230 },
     { width: 1280, collapsed: false, sidebar: 230 },
@@ -588,6 +598,10 @@ test.describe('accent as text', () => {
 });
 
 test.describe('dialogs', () => {
+  test.skip(
+    attached,
+    "window sizes the program's window is not at, some under its 1024 by 640 minimum, need a browser of their own",
+  );
   test('a dialog taller than the window scrolls inside with its header and footer pinned', async ({
     page,
   }) => {

@@ -5,7 +5,8 @@
 # dependency put to use on the starter page (which brings a WOFF2 font and a picture that
 # Brotli cannot shrink of its own), then the renamed starter built with `make build` and
 # its own suites run, all of which must pass: lint, the host's CTest with identity.rename
-# (which renames it once more), Vitest and Playwright.
+# (which renames it once more), Vitest and Playwright, launched and attached to Chromium
+# as a running program.
 #
 # Left out as proving nothing new over the project's own run: clang-tidy (the C++ is the
 # same), the sanitizer and fuzz builds (the serving core is the same), the Windows suites
@@ -159,6 +160,7 @@ for asset in starter-serif.woff2 starter-picture.png; do
   grep -qF "\"/assets/$asset\", Storage::Raw" build/host/generated/orvalune_assets.cpp ||
     fail "$asset is not packed as it is: $(grep -F "\"/assets/$asset\"," build/host/generated/orvalune_assets.cpp)"
 done
+run webview npm run test:webview
 run ctest ctest --test-dir build --output-on-failure --parallel 2 -LE '^(window|package|adopter)$'
 grep -q '^identity.rename' <(ctest --test-dir build -N -LE '^(window|package|adopter)$' | sed 's/.*: //') ||
   fail "the renamed starter's CTest run has no identity.rename"
@@ -166,4 +168,5 @@ grep -q '^identity.rename' <(ctest --test-dir build -N -LE '^(window|package|ado
 summary() { sed 's/\x1b\[[0-9;]*m//g' "$work/$1.out" | grep -m1 -E "$2" | sed 's/^ *//'; }
 pass "renamed and removed; make build in ${built_after} s; $(summary lint '^lint: passed');" \
   "vitest $(summary vitest '^ *Tests '); playwright $(summary playwright '^ *[0-9]+ passed');" \
+  "attached $(summary webview '^ *[0-9]+ passed');" \
   "ctest $(summary ctest 'tests passed')"

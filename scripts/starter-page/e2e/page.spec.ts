@@ -1,6 +1,6 @@
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { expect, test } from '@playwright/test';
+import { expect, test } from './attach/fixtures';
 
 // The built page as the program serves it, policy and all: what is typed and added shows
 // in the list, and nothing the page does is refused by the policy.
