@@ -33,7 +33,9 @@ describe('the command line of the keys story', () => {
 // program; the input program stands in for real keys and acts as a program or a browser.
 describe('the keys story against Chromium', () => {
   const fakeInput = resolve(import.meta.dirname, 'fixtures/cdp-input.mjs');
-  const fakes = ['FAKE_INPUT_SPACE', 'FAKE_INPUT_RELOADS'];
+  const fakes = ['FAKE_INPUT_SPACE', 'FAKE_INPUT_RELOADS', 'FAKE_INPUT_CLEARS'];
+  // A start of Chromium and a Node.js program for each input: minutes on a busy machine.
+  const storyTimeout = 180_000;
   let server: Awaited<ReturnType<typeof startProgram>>['child'];
   let lines: string[];
   const earlierUrl = process.env.ORVALUNE_URL;
@@ -63,19 +65,23 @@ describe('the keys story against Chromium', () => {
     return main(['--send-input', fakeInput, '--settle', '0.3']);
   }
 
-  it('passes when the browser input leaves the page and the change alone', async () => {
-    expect(await story({})).toBe(0);
-    expect(lines).toEqual(
-      [
-        /^keys-story: Space: the .* (completed|added)$/,
-        /^keys-story: F5: same page, /,
-        /^keys-story: ctrl\+r: same page, /,
-        /^keys-story: alt\+left: same page, /,
-        /^keys-story: right-click: same page, /,
-        /^keys-story: passed against \/usr\/bin\/chromium$/,
-      ].map((pattern) => expect.stringMatching(pattern)),
-    );
-  }, 60_000);
+  it(
+    'passes when the browser input leaves the page and the change alone',
+    async () => {
+      expect(await story({})).toBe(0);
+      expect(lines).toEqual(
+        [
+          /^keys-story: Space: the .* (completed|added)$/,
+          /^keys-story: F5: same page, /,
+          /^keys-story: ctrl\+r: same page, /,
+          /^keys-story: alt\+left: same page, /,
+          /^keys-story: right-click: same page, /,
+          /^keys-story: passed against \/usr\/bin\/chromium$/,
+        ].map((pattern) => expect.stringMatching(pattern)),
+      );
+    },
+    storyTimeout,
+  );
 
   it.each([
     [
@@ -84,8 +90,8 @@ describe('the keys story against Chromium', () => {
       /F5: the page was reloaded/,
     ],
     [
-      'a right-click that undoes the change',
-      { FAKE_INPUT_SPACE: 'space,right-click' },
+      'a right-click that loses the change without a reload',
+      { FAKE_INPUT_CLEARS: 'right-click' },
       /right-click: .* is undone/,
     ],
     ['a Space that never reaches the page', { FAKE_INPUT_SPACE: '' }, /Space made no change/],
@@ -95,6 +101,6 @@ describe('the keys story against Chromium', () => {
       expect(await story(fake)).toBe(1);
       expect(lines.at(-1)).toMatch(problem);
     },
-    60_000,
+    storyTimeout,
   );
 });
