@@ -135,7 +135,8 @@ fuzz: web
 
 # clang-format and clang-tidy over the host's C++ (the fuzz targets through the fuzz
 # build's compile commands, which configuring alone writes), ShellCheck over the shell
-# scripts, Prettier, ESLint and tsc over the TypeScript, JavaScript and CSS.
+# scripts, Prettier, ESLint and tsc over the TypeScript, JavaScript and CSS, and actionlint
+# over the CI workflow.
 lint: bootstrap
 	$(call configure,$(BUILD),release)
 	@[ -f build-fuzz/CMakeCache.txt ] || cmake --preset fuzz >/dev/null

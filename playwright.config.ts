@@ -20,7 +20,8 @@ export default defineConfig({
   globalSetup: existsSync(serveSetup) ? serveSetup : undefined,
   fullyParallel: true,
   workers: 2,
-  reporter: [['list']],
+  // CI keeps the HTML report of a failed run (playwright-report/) as an artefact.
+  reporter: process.env.CI ? [['list'], ['html', { open: 'never' }]] : [['list']],
   use: {
     baseURL: process.env.ORVALUNE_URL,
     viewport: { width: 1280, height: 800 },

@@ -63,6 +63,8 @@ export default defineConfig({
       },
       // The build's own tooling, in Node.js as Vite runs it, without the page's set-up.
       { test: { name: 'build', include: ['scripts/vite/**/*.test.ts'], environment: 'node' } },
+      // The CI jobs' scripts, in Node.js as the jobs run them.
+      { test: { name: 'ci', include: ['scripts/ci/**/*.test.ts'], environment: 'node' } },
       ...TIME_ZONES.map((zone) => ({
         extends: true as const,
         test: {
