@@ -10,10 +10,11 @@
 namespace orvalune {
 namespace {
 
-// Origins whose documents the window may load as if they were the application's own.
-// Empty: the page comes from the executable alone. A program built on this one that must
-// show a trusted address inside its window names its origin here (scheme, host and port,
-// as "https://example.com", with no "/" at the end), and nowhere else.
+// Origins whose documents the window may load as if they were the application's own, and
+// whose requests the request filters of both platforms let through. Empty: the page comes
+// from the executable alone. A program built on this one that must show a trusted address
+// inside its window names its origin here (scheme, host and port, as
+// "https://example.com", with no "/" at the end), and nowhere else.
 constexpr std::array<std::string_view, 0> kTrustedOrigins{};
 
 bool isHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
@@ -127,5 +128,7 @@ NavigationVerdict decideNavigation(const NavigationRequest& request, std::string
   }
   return NavigationVerdict::Refuse;
 }
+
+std::span<const std::string_view> trustedOrigins() { return kTrustedOrigins; }
 
 }  // namespace orvalune

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace orvalune {
@@ -43,5 +44,9 @@ constexpr std::size_t kLongestAddress = 2048;
 // anything a script reached on its own, drops, back and forward, malformed or
 // look-alike addresses) is refused.
 NavigationVerdict decideNavigation(const NavigationRequest& request, std::string_view appOrigin);
+
+// The origins besides the application's whose documents the window loads: the platforms'
+// request filters, which stop everything off the application origin, let these through.
+std::span<const std::string_view> trustedOrigins();
 
 }  // namespace orvalune

@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "navigation.h"
 #include "platform/gtk/content_filter.h"
 #include "platform/gtk/lockdown.h"
 #include "platform/gtk/scheme.h"
@@ -206,11 +207,14 @@ void applySettings(GtkWindow* window, const WindowSettings& settings) {
 }
 
 // What the page may load: its own scheme; data: and blob: addresses, which hold what they
-// stand for and reach nothing; and in a development build the development server, over
-// HTTP and over the socket of its hot reload.
+// stand for and reach nothing; the origins the navigation policy trusts; and in a
+// development build the development server, over HTTP and over the socket of its hot
+// reload.
 std::vector<std::string> allowedAddresses(const HostContext& context) {
   std::vector<std::string> allowed{
       std::string(context.origin.substr(0, context.origin.find(':') + 1)), "data:", "blob:"};
+  for (const std::string_view origin : trustedOrigins())
+    allowed.push_back(std::string(origin) + "/");
 #ifdef ORVALUNE_DEV_SERVER
   const std::string server = pageOrigin(context);
   allowed.push_back(server + "/");

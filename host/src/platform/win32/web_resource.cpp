@@ -2,10 +2,12 @@
 
 #include <objbase.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "navigation.h"
 #include "origin.h"
 #include "platform/win32/text.h"
 #include "serve.h"
@@ -149,7 +151,13 @@ HRESULT WebResourceResponder::handle(ICoreWebView2WebResourceRequestedEventArgs*
     // An address that cannot be read is answered as the origin's would be when it fails:
     // either way the request gets a response and goes nowhere.
     if (!address) return respondWithServerError(*args);
-    if (!pathOnOrigin(*address, serving_.origin)) return forbid(*args);
+    if (!pathOnOrigin(*address, serving_.origin)) {
+      // A trusted origin's requests go on to it, as the navigation policy loads its pages.
+      const auto onTrusted = [&address](std::string_view origin) {
+        return pathOnOrigin(*address, origin).has_value();
+      };
+      return std::ranges::any_of(trustedOrigins(), onTrusted) ? S_OK : forbid(*args);
+    }
 
     pending.reset(new PendingAnswer{*this, std::move(*address), args, nullptr});
     if (FAILED(args->GetDeferral(&pending->deferral))) {
