@@ -59,7 +59,7 @@ check: build
 	npx vitest run || status=1; \
 	exit $$status
 
-# The browser specs against the page of a running program, attached over the DevTools
+# The browser tests against the page of a running program, attached over the DevTools
 # protocol: here Debian's Chromium showing orvalune-serve's page; the installed Windows
 # program when ORVALUNE_WEBVIEW_PROGRAM names it (README, Tests).
 test-webview: build

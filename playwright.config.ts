@@ -10,7 +10,7 @@ if (!existsSync(testDir)) {
   process.exit(1);
 }
 
-// The browser specs start the real serving code once for the whole run; specs that need no
+// The browser tests start the real serving code once for the whole run; tests that need no
 // server may do without the set-up file.
 const serveSetup = resolve(testDir, 'serve-setup.ts');
 

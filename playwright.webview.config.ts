@@ -1,10 +1,10 @@
 import { defineConfig } from '@playwright/test';
 import base from './playwright.config';
 
-// The browser specs against the page of a running program, attached over the DevTools
+// The browser tests against the page of a running program, attached over the DevTools
 // protocol (e2e/attach/): `npm run test:webview`. The installed Windows program when
 // ORVALUNE_WEBVIEW_PROGRAM names it (with ORVALUNE_WEBVIEW_ORIGIN), Debian's Chromium showing
-// orvalune-serve's page otherwise. Specs that need a browser of their own skip themselves.
+// orvalune-serve's page otherwise. Tests that need a browser of their own skip themselves.
 process.env.ORVALUNE_ATTACH = '1';
 const realProgram = Boolean(process.env.ORVALUNE_WEBVIEW_PROGRAM);
 

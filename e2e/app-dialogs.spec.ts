@@ -3,7 +3,7 @@ import { clearStorage, expect, test } from './attach/fixtures';
 import { card, cardTitles, column, dialog, openProject, sidebar } from './app-user';
 
 test.beforeEach(async ({ page }) => {
-  // The theme and accent start at their defaults, whatever an earlier spec chose.
+  // The theme and accent start at their defaults, whatever an earlier test chose.
   await clearStorage(page);
   await page.goto('/');
 });

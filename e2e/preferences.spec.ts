@@ -13,7 +13,7 @@ const DEFAULT_ACCENT = '#4e2f88';
 const SCRIPT_LOOKING = '"><img src=x onerror=alert(1)>';
 const LONG_ACCENT = `#${'a'.repeat(9_999)}`;
 
-// Each case starts from exactly what it stores, never from what an earlier spec left.
+// Each case starts from exactly what it stores, never from what an earlier test left.
 test.beforeEach(async ({ page }) => {
   await clearStorage(page);
 });

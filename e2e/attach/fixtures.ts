@@ -7,12 +7,12 @@ import {
   type Attached,
 } from './program.mjs';
 
-// The `test` every browser spec imports. Run by playwright.config.ts, a spec gets a page of
+// The `test` every browser test imports. Run by playwright.config.ts, a test gets a page of
 // its own in a browser Playwright launches; run by playwright.webview.config.ts, which sets
-// ORVALUNE_ATTACH before any spec loads, it gets the page of a running program instead,
+// ORVALUNE_ATTACH before any test loads, it gets the page of a running program instead,
 // started once per worker and attached to over the DevTools protocol (program.mjs).
 
-/** The specs drive a running program's page, not a browser of their own. */
+/** The tests drive a running program's page, not a browser of their own. */
 export const attached = process.env.ORVALUNE_ATTACH === '1';
 
 const program = attached ? programFromEnvironment() : undefined;
@@ -32,9 +32,9 @@ const attachedTest = base.extend<object, { attachedProgram: Attached }>({
     { scope: 'worker', timeout: (START_SECONDS + 30) * 1000 },
   ],
 
-  // The program has one page for every spec of the worker: each spec finds it freshly
-  // started, and what a spec adds to it (start-up scripts, listeners, routes) goes with
-  // the spec. Local storage stays: a spec that needs it empty says so (clearStorage).
+  // The program has one page for every test of the worker: each test finds it freshly
+  // started, and what a test adds to it (start-up scripts, listeners, routes) goes with
+  // the test. Local storage stays: a test that needs it empty says so (clearStorage).
   page: async ({ attachedProgram }, use) => {
     const { page, origin } = attachedProgram;
     await page.goto(`${origin}/`);
@@ -75,9 +75,9 @@ export const test = (attached ? attachedTest : base) as typeof base;
 export { expect };
 
 /**
- * Empties local storage before a spec that needs nothing stored. A launched browser gives
- * every spec a context of its own, with nothing stored; the attached program keeps its
- * storage from spec to spec, and its page is on the application origin when a spec begins.
+ * Empties local storage before a test that needs nothing stored. A launched browser gives
+ * every test a context of its own, with nothing stored; the attached program keeps its
+ * storage from test to test, and its page is on the application origin when a test begins.
  */
 export async function clearStorage(page: Page): Promise<void> {
   if (attached) await page.evaluate(() => localStorage.clear());

@@ -154,7 +154,7 @@ built_after=$(seconds_since "$started_at")
 run lint env BUILD=build scripts/lint clang-format shellcheck prettier eslint tsc
 run vitest npx vitest run
 run playwright npx playwright test
-grep -q 'kept.spec.ts' "$work/playwright.out" || fail "Playwright did not run the adopter's own spec"
+grep -q 'kept.spec.ts' "$work/playwright.out" || fail "Playwright did not run the adopter's own test"
 # The font and the picture, compressed already, are packed as they are.
 for asset in starter-serif.woff2 starter-picture.png; do
   grep -qF "\"/assets/$asset\", Storage::Raw" build/host/generated/orvalune_assets.cpp ||
