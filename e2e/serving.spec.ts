@@ -1,4 +1,6 @@
+import { createHash } from 'node:crypto';
 import { attached, expect, test } from './attach/fixtures';
+import { differencesFromConfigured } from './content-security-policy';
 
 test.skip(
   attached,
@@ -9,8 +11,13 @@ test('the entry document loads its script and style under the policy', async ({ 
   const failed: string[] = [];
   page.on('requestfailed', (request) => failed.push(request.url()));
   const response = await page.goto('/');
-  expect(response?.headers()['content-security-policy']).toContain("script-src 'self' 'sha256-");
+  const policy = response?.headers()['content-security-policy'];
+  expect(policy).toBeDefined();
   await expect(page.locator('#root')).not.toBeEmpty();
+  const script = await page.locator('script[type="module"]').getAttribute('src');
+  const served = await page.request.get(new URL(script!, response!.url()).href);
+  const digest = createHash('sha256').update(await served.body()).digest('base64');
+  expect(differencesFromConfigured(policy!, digest)).toEqual([]);
   const sheets = await page.evaluate(() => document.styleSheets.length);
   expect(sheets).toBeGreaterThan(0);
   expect(failed).toEqual([]);

@@ -1,5 +1,6 @@
 import type { Page } from '@playwright/test';
 import { startOtherOrigin, type OtherOrigin } from '../other-origin';
+import { directives } from '../content-security-policy';
 import { attached, expect, realProgram, test } from './fixtures';
 
 // The page as the running program holds it, seen from inside: the policy the program sends
@@ -60,7 +61,8 @@ test("what the page fetches from its origin carries the policy, naming its scrip
       digest: btoa(String.fromCharCode(...sha256)),
     };
   });
-  expect(policy).toContain(`script-src 'self' 'sha256-${digest}'`);
+  // The program's policy, whatever a product configures, allows the script it serves.
+  expect(directives(policy ?? '').get('script-src')).toContain(`'sha256-${digest}'`);
 });
 
 test('an inline script added to the page does not run', async ({ page }) => {

@@ -7,6 +7,9 @@ namespace {
 
 // connect-src names an IPC origin because the policy keeps the shape every
 // derived product expects; this host offers no bridge, so nothing listens there.
+// WebAssembly is refused with eval; a page that needs it adds 'wasm-unsafe-eval' to
+// script-src, which still refuses eval and new Function. The tests read this text from
+// the build, except the one that holds it word for word (host/tests/policy_test.cpp).
 constexpr std::string_view kContentSecurityPolicy =
     "default-src 'self'; "
     "script-src 'self'; "

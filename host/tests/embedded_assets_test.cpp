@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -202,22 +203,22 @@ std::vector<std::string> split(std::string_view text, std::string_view separator
   }
 }
 
+// Whatever the product configures: the header is the configured text with the served
+// script's digest added to its script-src, and every other directive as written.
 TEST(EmbeddedAssetsTest, PolicyAllowsExactlyTheServedScript) {
   const auto document = serveUrl("orvalune://localhost/");
   ASSERT_EQ(document.headers.size(), 3u);
-  const auto directives = split(document.headers[2].second, "; ");
-  const auto configured = split(hostConfig().contentSecurityPolicy, "; ");
-  ASSERT_EQ(directives.size(), 9u) << document.headers[2].second;
-  ASSERT_EQ(configured.size(), 9u);
-
   const auto script = serveUrl(withNames("orvalune://localhost/{script}"));
-  for (std::size_t at = 0; at < directives.size(); ++at) {
-    if (configured[at] == "script-src 'self'") {
-      EXPECT_EQ(directives[at], "script-src 'self' " + testing::sha256Source(script.body));
-    } else {
-      EXPECT_EQ(directives[at], configured[at]);
-    }
-  }
+
+  auto expected = split(hostConfig().contentSecurityPolicy, "; ");
+  auto scriptSrc = std::ranges::find_if(expected, [](const std::string& directive) {
+    return directive == "script-src" || directive.starts_with("script-src ");
+  });
+  if (scriptSrc == expected.end()) scriptSrc = expected.insert(expected.end(), "script-src");
+  const auto sources = split(*scriptSrc, " ");
+  if (std::ranges::find(sources, "'self'") == sources.end()) *scriptSrc += " 'self'";
+  *scriptSrc += " " + testing::sha256Source(script.body);
+  EXPECT_EQ(split(document.headers[2].second, "; "), expected);
 }
 
 TEST(EmbeddedAssetsTest, ThreadsServingAtOnceGetIdenticalAnswers) {

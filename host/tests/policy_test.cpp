@@ -72,14 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "default-src 'self'; img-src data: blob:"}));
 // clang-format on
 
-// The configured text: nine directives written in order, nothing after the last.
+// The board's policy, word for word: the one test that holds its text. Every other test
+// reads the configured policy (the build's content-security-policy.txt, or hostConfig()),
+// so a product that changes the policy in config.cpp changes it here and nowhere else.
 TEST(HostConfigTest, PolicyIsTheNineDirectivesInOrder) {
   const std::string_view policy = hostConfig().contentSecurityPolicy;
-  EXPECT_TRUE(
-      policy.starts_with("default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
-                         "img-src 'self' data: blob:; connect-src 'self' ipc: "));
-  EXPECT_TRUE(policy.ends_with(
-      "object-src 'none'; frame-src 'none'; frame-ancestors 'none'; base-uri 'self'"));
+  EXPECT_EQ(policy,
+            "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
+            "img-src 'self' data: blob:; connect-src 'self' ipc: http://ipc.localhost; "
+            "object-src 'none'; frame-src 'none'; frame-ancestors 'none'; base-uri 'self'");
 
   const FixtureTable noDigests(FixtureFiles{});
   EXPECT_EQ(buildPolicyHeader(noDigests.table(), policy, "/index.html"), policy)

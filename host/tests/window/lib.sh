@@ -7,7 +7,8 @@
 # the host's own tests give it the test page of fixture-web/, the board's tests the board),
 # CLOSE_WINDOW (close_window.cpp), REFUSE_CONTEXT_THREAD (refuse_context_thread.cpp), and
 # from the build's configuration WINDOW_TITLE, PRODUCT_NAME and IDENTIFIER, so the tests
-# follow a renamed product.
+# follow a renamed product, and POLICY_FILE (the configured policy), so they follow a
+# product's own policy.
 
 set -euo pipefail
 

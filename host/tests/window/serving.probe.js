@@ -1,6 +1,7 @@
 // Run by serving_test.sh in the probe host as the body of an async function, on the host's
-// test page (fixture-web/) opened at a path it does not hold. Returns the list of what is
-// wrong.
+// test page (fixture-web/) opened at a path it does not hold, with `configuredPolicy`
+// defined before it: the policy as host/src/config.cpp configures it. Returns the list of
+// what is wrong.
 const problems = [];
 const expect = (what, actual, wanted) => {
   if (actual !== wanted) {
@@ -21,12 +22,27 @@ expect(
   answer.headers.get('access-control-allow-origin'),
   'orvalune://localhost',
 );
-const policy = answer.headers.get('content-security-policy') ?? '';
-expect(
-  `script-src with one digest in "${policy}"`,
-  /(^|; )script-src 'self' 'sha256-[A-Za-z0-9+/]{43}='(;|$)/.test(policy),
-  true,
-);
+// The configured policy, with one digest added to script-src: the script's.
+const directives = (text) =>
+  new Map(
+    text
+      .split(';')
+      .map((directive) => directive.trim().split(/\s+/))
+      .filter(([name]) => name)
+      .map(([name, ...sources]) => [name, sources]),
+  );
+const sent = directives(answer.headers.get('content-security-policy') ?? '');
+const configured = directives(configuredPolicy);
+const scriptSources = sent.get('script-src') ?? [];
+const digests = scriptSources.filter((source) => /^'sha256-[A-Za-z0-9+/]{43}='$/.test(source));
+expect(`digests in script-src ${scriptSources.join(' ')}`, digests.length, 1);
+for (const source of configured.get('script-src') ?? []) {
+  expect(`script-src has ${source}`, scriptSources.includes(source), true);
+}
+for (const name of new Set([...configured.keys(), ...sent.keys()])) {
+  if (name === 'script-src') continue;
+  expect(name, sent.get(name)?.join(' '), configured.get(name)?.join(' '));
+}
 
 // The engine applies the policy it was sent: an inline script must not run.
 window.inlineScriptRan = false;

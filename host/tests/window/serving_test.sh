@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Requests of the web view reach the serving core through the application's scheme: a
-# path the bundle does not hold is answered with the entry document and its policy
-# header, the engine enforces that policy, the linked files keep their types and the style
-# sheet applies, and a top-level address that matches no file still shows the page.
+# path the bundle does not hold is answered with the entry document and its policy header
+# (the configured policy, POLICY_FILE, with the script's digest), the engine enforces that
+# policy, the linked files keep their types and the style sheet applies, and a top-level
+# address that matches no file still shows the page.
 . "$(dirname "$0")/lib.sh"
 
 start_display
 
-problems=$(run_probe missing-path "$(cat "$(dirname "$0")/serving.probe.js")" \
-  orvalune://localhost/projects/42) || fail "$problems"
+# The configured policy goes in as a JavaScript string.
+configured=$(node -e 'process.stdout.write(JSON.stringify(require("fs").readFileSync(process.argv[1], "utf8").trim()))' "$POLICY_FILE")
+problems=$(run_probe missing-path "const configuredPolicy = $configured;
+$(cat "$(dirname "$0")/serving.probe.js")" orvalune://localhost/projects/42) || fail "$problems"
 [ "$problems" = "[]" ] || fail "orvalune://localhost/projects/42: $problems"
 
 # The page's script renders into #root and its style sheet applies (the page's background).

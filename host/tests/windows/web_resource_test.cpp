@@ -128,7 +128,8 @@ TEST_F(WebResourceTest, AnswersEachFileAndAMissingPathWithTheCoresAnswer) {
     if (file.html) {
       ASSERT_EQ(core.headers.size(), 3u);
       expectedHeaders += "Content-Security-Policy: " + core.headers[2].second + "\r\n";
-      EXPECT_TRUE(core.headers[2].second.starts_with("default-src 'self'; script-src 'self' "));
+      EXPECT_NE(core.headers[2].second.find(" 'sha256-"), std::string::npos)
+          << "the policy names the script's digest";
     }
     EXPECT_EQ(narrow(args->response->headers), expectedHeaders);
 

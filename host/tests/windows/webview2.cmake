@@ -94,6 +94,10 @@ set_tests_properties(webview2.failures PROPERTIES
   ENVIRONMENT
   "${wine_environment};ORVALUNE=$<TARGET_FILE:${executable}>;FAKE_LOADER=$<TARGET_FILE:fake-webview2-loader>;DISMISS_DIALOG=$<TARGET_FILE:dismiss-dialog>;WEBVIEW_DRIVER=$<TARGET_FILE:webview-driver>;WINDOW_PROBE=$<TARGET_FILE:window_probe>;IDENTIFIER=${ORVALUNE_IDENTIFIER}")
 
+# The configured policy, which it checks the first answer's header against, comes from the
+# native build that made the packer, as the Linux answers do.
+cmake_path(GET ORVALUNE_PACKER PARENT_PATH native_host)
+cmake_path(GET native_host PARENT_PATH native_build)
 add_test(NAME webview2.setup COMMAND bash "${windows_tests}/webview_setup_test.sh")
 set_tests_properties(webview2.setup PROPERTIES
   LABELS windows
@@ -101,7 +105,7 @@ set_tests_properties(webview2.setup PROPERTIES
   FIXTURES_REQUIRED wine
   RESOURCE_LOCK wine-prefix
   ENVIRONMENT
-  "${wine_environment};ORVALUNE=$<TARGET_FILE:${executable}>;FAKE_LOADER=$<TARGET_FILE:fake-webview2-loader>;WEBVIEW_DRIVER=$<TARGET_FILE:webview-driver>;WINDOW_PROBE=$<TARGET_FILE:window_probe>;DISMISS_DIALOG=$<TARGET_FILE:dismiss-dialog>;IDENTIFIER=${ORVALUNE_IDENTIFIER}")
+  "${wine_environment};POLICY_FILE=${native_build}/content-security-policy.txt;ORVALUNE=$<TARGET_FILE:${executable}>;FAKE_LOADER=$<TARGET_FILE:fake-webview2-loader>;WEBVIEW_DRIVER=$<TARGET_FILE:webview-driver>;WINDOW_PROBE=$<TARGET_FILE:window_probe>;DISMISS_DIALOG=$<TARGET_FILE:dismiss-dialog>;IDENTIFIER=${ORVALUNE_IDENTIFIER}")
 
 # The window locked down: the stand-in raises navigations, new windows, permission
 # requests, context menus, keys and a dropped file from a table of cases, and what the

@@ -10,7 +10,8 @@
 # every reference on the runtime's objects returned and every handler removed.
 #
 # Environment: ORVALUNE, FAKE_LOADER, WEBVIEW_DRIVER, WINDOW_PROBE, DISMISS_DIALOG,
-# IDENTIFIER (the window class), PRODUCT_NAME, WINDOW_TITLE, WINE_RUN and WINEPREFIX.
+# IDENTIFIER (the window class), PRODUCT_NAME, WINDOW_TITLE, WINE_RUN, WINEPREFIX and
+# POLICY_FILE (the configured policy, written by the Linux build).
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
@@ -68,8 +69,17 @@ expect 'handler NewWindowRequested'
 expect "navigate $origin/index.html"
 
 response=$(grep '^response ' "$calls")
-[[ $response == "response 200 OK | Access-Control-Allow-Origin: $origin | Content-Type: text/html | Content-Security-Policy: default-src 'self'; script-src 'self' 'sha256-"* ]] ||
+[[ $response == "response 200 OK | Access-Control-Allow-Origin: $origin | Content-Type: text/html | Content-Security-Policy: "* ]] ||
   fail "the first document's answer: $response"
+# The policy sent is the configured one with the script's digest added to its script-src.
+policy=$(<"$POLICY_FILE") || fail "no configured policy: build the Linux host first (make build)"
+sent=${response#*' | Content-Security-Policy: '}
+sent=${sent%% | *}
+digest="'sha256-[A-Za-z0-9+/]{43}='"
+[[ $sent =~ (^|; )script-src\ [^\;]*$digest ]] || fail "the policy sent names no digest in its script-src: $sent"
+[ "$(grep -oE "$digest" <<<"$sent" | wc -l)" = 1 ] || fail "the policy sent names more than the script's digest: $sent"
+[ "$(sed -E "s| $digest||" <<<"$sent")" = "$policy" ] ||
+  fail "the policy sent is not the configured one ($policy): $sent"
 [[ $response == *"completed on the window's thread: yes" ]] || fail "answered off the window's thread: $response"
 
 # The window opened in front, so the page has the keyboard from the start; and again each
