@@ -12,8 +12,15 @@ const TIME_ZONES = ['UTC', 'America/Sao_Paulo', 'Pacific/Kiritimati', 'Pacific/P
 // which the policy refuses for fonts.
 export default defineConfig({
   root: 'web',
+  // './' names the page's files relative to its entry document (./assets/…), which holds
+  // for a page shown only at the origin's root, as the board is. A page with a router is
+  // reloaded at deeper addresses too (/nota/42/editar), where ./assets/ would ask for
+  // /nota/42/assets/… and get the entry document back; '/' names them from the root and
+  // works at any depth (scripts/remove-demo sets it for the starter page).
   base: './',
-  publicDir: false,
+  // Files under web/public/ are packed as they are, under their own names at the root (the
+  // board has none).
+  publicDir: 'public',
   // The notices of the packages in the bundle, beside dist/ rather than in it: the
   // packages' copyright files take them from there (host/packaging/notices.cmake).
   plugins: [

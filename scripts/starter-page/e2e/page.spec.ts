@@ -23,6 +23,24 @@ test('what is added shows in the list, under the policy', async ({ page }) => {
   expect(refused).toEqual([]);
 });
 
+// The window opens /index.html, not /, and a page with a router is reloaded at whatever
+// address it shows: at an address two levels deep its files must still come from the
+// origin's root, or the script is answered with the entry document and the page is blank.
+for (const address of ['/index.html', '/nota/7f3a/editar']) {
+  test(`it starts, and starts again on a reload, at ${address}`, async ({ page }) => {
+    const errors: string[] = [];
+    page.on('console', (message) => {
+      if (message.type() === 'error') errors.push(message.text());
+    });
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(address);
+    await page.reload();
+    expect(new URL(page.url()).pathname).toBe(address);
+    await expect(page.getByRole('heading', { name: 'Minha lista' })).toBeVisible();
+    expect(errors).toEqual([]);
+  });
+}
+
 // The page's own font and picture, as the program serves them: the heading's font is loaded
 // (a font the policy refused would be "error"), the picture decodes, and nothing is refused.
 test('its font and picture load under the policy', async ({ page }) => {
@@ -49,18 +67,22 @@ test('its font and picture load under the policy', async ({ page }) => {
   expect(errors).toEqual([]);
 });
 
-// Compressed already, so the program stores them as they are: each comes back byte for
-// byte, with its own type.
-test('the font and the picture are served as they were committed', async ({ request }) => {
-  for (const [name, type] of [
-    ['starter-serif.woff2', 'font/woff2'],
-    ['starter-picture.png', 'image/png'],
+// Each comes back byte for byte, with its own type: the font and the picture, compressed
+// already, which the program stores as they are, and a file of web/public/, which the build
+// copies to the root under its own name.
+test('the font, the picture and a public file are served as they were committed', async ({
+  request,
+}) => {
+  for (const [address, committedAs, type] of [
+    ['/assets/starter-serif.woff2', 'assets/starter-serif.woff2', 'font/woff2'],
+    ['/assets/starter-picture.png', 'assets/starter-picture.png', 'image/png'],
+    ['/exemplo.json', 'public/exemplo.json', 'application/json'],
   ]) {
-    const response = await request.get(`/assets/${name}`);
-    expect(response.status()).toBe(200);
-    expect(response.headers()['content-type']).toBe(type);
-    const committed = readFileSync(resolve(import.meta.dirname, '../web/assets', name));
-    expect((await response.body()).equals(committed), name).toBe(true);
+    const response = await request.get(address);
+    expect(response.status(), address).toBe(200);
+    expect(response.headers()['content-type'], address).toBe(type);
+    const committed = readFileSync(resolve(import.meta.dirname, '../web', committedAs));
+    expect((await response.body()).equals(committed), address).toBe(true);
   }
 });
 
