@@ -68,8 +68,15 @@ export default defineConfig({
           exclude: ['web/**/*.tz.test.{ts,tsx}'],
         },
       },
-      // The build's own tooling, in Node.js as Vite runs it, without the page's set-up.
-      { test: { name: 'build', include: ['scripts/vite/**/*.test.ts'], environment: 'node' } },
+      // The build's own tooling, in Node.js as Vite runs it, without the page's set-up, and
+      // the scripts' own helpers (check-page's steps).
+      {
+        test: {
+          name: 'build',
+          include: ['scripts/vite/**/*.test.ts', 'scripts/*.test.ts'],
+          environment: 'node',
+        },
+      },
       // The CI jobs' scripts, in Node.js as the jobs run them.
       { test: { name: 'ci', include: ['scripts/ci/**/*.test.ts'], environment: 'node' } },
       ...TIME_ZONES.map((zone) => ({
