@@ -69,16 +69,17 @@ describe('the keys story against Chromium', () => {
     'passes when the browser input leaves the page and the change alone',
     async () => {
       expect(await story({})).toBe(0);
-      expect(lines).toEqual(
-        [
-          /^keys-story: Space: the .* (completed|added)$/,
-          /^keys-story: F5: same page, /,
-          /^keys-story: ctrl\+r: same page, /,
-          /^keys-story: alt\+left: same page, /,
-          /^keys-story: right-click: same page, /,
-          /^keys-story: passed against \/usr\/bin\/chromium$/,
-        ].map((pattern) => expect.stringMatching(pattern)),
-      );
+      // The change is the page's own (user-change.mjs), in its own words: each line names it.
+      const what = /^keys-story: Space: (.+)$/.exec(lines[0] ?? '')?.[1];
+      expect(what, lines.join('\n')).toBeTruthy();
+      expect(lines).toEqual([
+        `keys-story: Space: ${what}`,
+        `keys-story: F5: same page, ${what}`,
+        `keys-story: ctrl+r: same page, ${what}`,
+        `keys-story: alt+left: same page, ${what}`,
+        `keys-story: right-click: same page, ${what}`,
+        'keys-story: passed against /usr/bin/chromium',
+      ]);
     },
     storyTimeout,
   );

@@ -3,7 +3,8 @@
 # right-click the board, press F5, Ctrl+R and Alt+Left, and drop a file and a link from a
 # file manager onto the window: the project stays open and the task complete. The board
 # offers no context menu; the task editor's title field offers its editing entries only.
-# A page that handles drops itself still gets them.
+# A page that handles drops itself still gets the drop event (what it carries is pinned by
+# window/drop_test.sh).
 # The shipped executable then shows the same: no menu on the board, the same screen after
 # the keys. With LOCKDOWN_MENU_SHOT set to a file name, the field's menu is kept there as
 # a screenshot of the whole screen.
@@ -129,7 +130,7 @@ step after "$state" || fail "$answer"
 [ "$answer" = "$completed" ] || fail "after the keys and the drops: $answer, before: $completed"
 [ -z "$(handed_out)" ] || fail "a drop was handed out: $(handed_out)"
 
-# A page that takes drops itself still gets them.
+# A page that takes drops itself still gets the drop event.
 step accept-drops "addEventListener('dragover', (event) => event.preventDefault());
 addEventListener('drop', (event) => {
   event.preventDefault();
