@@ -42,7 +42,8 @@ export function differencesFromConfigured(sent: string, scriptDigest: string): s
     if (name === 'script-src') continue;
     const want = configured.get(name)?.join(' ');
     const have = got.get(name)?.join(' ');
-    if (want !== have) problems.push(`${name}: sent ${have ?? 'nothing'}, configured ${want ?? 'nothing'}`);
+    if (want !== have)
+      problems.push(`${name}: sent ${have ?? 'nothing'}, configured ${want ?? 'nothing'}`);
   }
   return problems;
 }

@@ -16,7 +16,9 @@ test('the entry document loads its script and style under the policy', async ({ 
   await expect(page.locator('#root')).not.toBeEmpty();
   const script = await page.locator('script[type="module"]').getAttribute('src');
   const served = await page.request.get(new URL(script!, response!.url()).href);
-  const digest = createHash('sha256').update(await served.body()).digest('base64');
+  const digest = createHash('sha256')
+    .update(await served.body())
+    .digest('base64');
   expect(differencesFromConfigured(policy!, digest)).toEqual([]);
   const sheets = await page.evaluate(() => document.styleSheets.length);
   expect(sheets).toBeGreaterThan(0);

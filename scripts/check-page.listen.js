@@ -34,7 +34,10 @@
   // The engine raises no policy violation for WebAssembly, only an error the page may well
   // catch and show as its own: a refused compilation is told here, caught or not.
   const refusedModule = (error) => {
-    if (error instanceof WebAssembly.CompileError && /Refused to create a WebAssembly/.test(error.message)) {
+    if (
+      error instanceof WebAssembly.CompileError &&
+      /Refused to create a WebAssembly/.test(error.message)
+    ) {
       caught.push(`refused by the policy (script-src): WebAssembly: ${text(error)}`);
     }
   };

@@ -5,7 +5,12 @@
 // caught (at start, and during each step, under its line), every font face that failed,
 // the families that loaded and how many steps were taken.
 if (!Array.isArray(window.pageCheckCaught)) {
-  return { address: location.href, caught: ['the listeners were not installed'], fonts: [], taken: 0 };
+  return {
+    address: location.href,
+    caught: ['the listeners were not installed'],
+    fonts: [],
+    taken: 0,
+  };
 }
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 const heard = window.pageCheckCaught;
@@ -41,7 +46,12 @@ const words = (text) => (text ?? '').replace(/\s+/g, ' ').trim();
 function accessibleName(element) {
   const labelledBy = element.getAttribute('aria-labelledby');
   if (labelledBy) {
-    return words(labelledBy.split(/\s+/).map((id) => document.getElementById(id)?.textContent).join(' '));
+    return words(
+      labelledBy
+        .split(/\s+/)
+        .map((id) => document.getElementById(id)?.textContent)
+        .join(' '),
+    );
   }
   if (element.hasAttribute('aria-label')) return words(element.getAttribute('aria-label'));
   const labels = element.labels ? [...element.labels].map((label) => label.textContent) : [];
@@ -91,7 +101,9 @@ const actions = {
     const setter = Object.getOwnPropertyDescriptor(prototype, 'value')?.set;
     if (!setter) return `the ${role} "${name}" takes no typed text`;
     setter.call(element, value);
-    element.dispatchEvent(new InputEvent('input', { bubbles: true, data: value, inputType: 'insertText' }));
+    element.dispatchEvent(
+      new InputEvent('input', { bubbles: true, data: value, inputType: 'insertText' }),
+    );
     element.dispatchEvent(new Event('change', { bubbles: true }));
   },
   async 'wait-for-text'({ value }) {
@@ -115,7 +127,8 @@ for (const step of steps) {
     problem = `${error.name}: ${error.message}`;
   }
   await settle();
-  for (const what of heard.slice(before)) caught.push(`during line ${step.line} (${step.text}): ${what}`);
+  for (const what of heard.slice(before))
+    caught.push(`during line ${step.line} (${step.text}): ${what}`);
   if (problem) {
     caught.push(`line ${step.line} (${step.text}): ${problem}; the steps after it were not taken`);
     break;
@@ -127,5 +140,7 @@ console.info('check-page: steps done');
 for (const face of [...document.fonts].filter((face) => face.status === 'error')) {
   caught.push(`font failed to load: ${face.family} (${face.style} ${face.weight})`);
 }
-const fonts = [...document.fonts].filter((face) => face.status === 'loaded').map((face) => face.family);
+const fonts = [...document.fonts]
+  .filter((face) => face.status === 'loaded')
+  .map((face) => face.family);
 return { address: location.href, caught, fonts: [...new Set(fonts)], taken };

@@ -72,14 +72,18 @@ export function parseSteps(source, file = 'steps') {
     const shape = typeof action === 'string' ? SHAPES[action] : undefined;
     if (!shape) refuse(`not a step (${Object.keys(SHAPES).join(', ')})`);
     if (rest.length !== shape.length) {
-      refuse(`${action} takes ${shape.map((part) => (QUOTED.has(part) ? `"<${part}>"` : `<${part}>`)).join(' ')}`);
+      refuse(
+        `${action} takes ${shape.map((part) => (QUOTED.has(part) ? `"<${part}>"` : `<${part}>`)).join(' ')}`,
+      );
     }
     const step = { line, text, action };
     shape.forEach((part, at) => {
       const word = rest[at];
       const quoted = typeof word === 'object';
       if (quoted !== QUOTED.has(part)) {
-        refuse(`the ${part} ${QUOTED.has(part) ? 'is written in double quotes' : 'is one word, without quotes'}`);
+        refuse(
+          `the ${part} ${QUOTED.has(part) ? 'is written in double quotes' : 'is one word, without quotes'}`,
+        );
       }
       if (part === 'role' && !/^[a-z]+$/.test(word)) refuse(`"${word}" is not a role`);
       step[part] = quoted ? word.text : word;
