@@ -90,9 +90,9 @@ windows: web
 # request path, its answers against the Linux host's, the missing-runtime dialog) and the
 # installers. The wine prefix in build-windows/wine is created by the first run and reused.
 # The test programs are built first, and the Linux build's answers programs, which the
-# Windows tests compare the web view's answers with.
+# Windows tests compare the web view's answers with, and its configured policy.
 test-windows: windows-package
-	cmake --build $(BUILD) --target orvalune-answers orvalune-packed-fixture-answers
+	cmake --build $(BUILD) --target orvalune-answers orvalune-packed-fixture-answers orvalune-policy-file
 	cmake --build --preset windows
 	ctest --preset windows
 

@@ -8,8 +8,8 @@ const TIME_ZONES = ['UTC', 'America/Sao_Paulo', 'Pacific/Kiritimati', 'Pacific/P
 
 // The host packs all of dist/ into its executable and serves each file under its path:
 // the entry document, the script, one style sheet, and every font, picture or other file
-// the page imports, under assets/ by its own name. Nothing is inlined as a data: address,
-// which the policy refuses for fonts.
+// the page imports, under assets/ by its own name, and the files of web/public/ at the root
+// by theirs. Nothing is inlined as a data: address, which the policy refuses for fonts.
 export default defineConfig({
   root: 'web',
   // './' names the page's files relative to its entry document (./assets/…), which holds
@@ -18,8 +18,9 @@ export default defineConfig({
   // /nota/42/assets/… and get the entry document back; '/' names them from the root and
   // works at any depth (scripts/remove-demo sets it for the starter page).
   base: './',
-  // Files under web/public/ are packed as they are, under their own names at the root (the
-  // board has none).
+  // What the page fetches by a fixed name (a JSON file, a WebAssembly module) goes in
+  // web/public/: copied to the root of dist/ unchanged and packed like every other file.
+  // The board has none.
   publicDir: 'public',
   // The notices of the packages in the bundle, beside dist/ rather than in it: the
   // packages' copyright files take them from there (host/packaging/notices.cmake).
