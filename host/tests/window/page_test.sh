@@ -39,6 +39,7 @@ EOF_FAULTS
 # refusal told under the step that ran into it, and a step that names no shown control.
 status=0
 CHECK_PAGE_PROBE=$ORVALUNE_PROBE CHECK_PAGE_ADDRESS=orvalune://localhost/steps.html \
+  ORVALUNE_PROBE_PAGE="$(dirname "$0")/../fixture-web/steps.html" \
   CHECK_PAGE_STEPS="$(dirname "$0")/steps-page.steps" \
   "$check_page" >"$work/steps.out" 2>"$work/steps.err" || status=$?
 ((status == 1)) || fail "scripts/check-page with steps: status $status, expected 1: $(cat "$work/steps.out") $(cat "$work/steps.err")"
