@@ -36,14 +36,16 @@ addEventListener('drop', async (event) => {
 });
 return true;" || fail "$answer"
 
-# drop <address>: drags it from the helper onto the middle of the window and waits for the
-# page to have heard one more drop; a drag the busy X server lost is made again.
+# drop <count> <address>: drags the address from the helper onto the middle of the window
+# and waits for the page to have heard more than <count> drops. A drag a busy machine lost
+# (never started, so never ended, or ended before the window) is made again.
 drop() {
-  local before=$1 attempt point
+  local before=$1 attempt point source
   shift
   for attempt in 1 2 3; do
+    rm -f "$work/drag.out"
     "$DRAG_SOURCE" "$@" >"$work/drag.out" 2>"$work/drag.err" &
-    local source=$!
+    source=$!
     started+=("$source")
     eventually 10 grep -q ready "$work/drag.out" || fail "the drag source did not start"
     xdotool mousemove 100 50 mousedown 1
@@ -55,7 +57,11 @@ drop() {
       sleep 0.2
     done
     xdotool mouseup 1
-    timeout 10 tail --pid="$source" -f /dev/null || fail "the drag never ended"
+    if ! timeout 10 tail --pid="$source" -f /dev/null; then
+      kill "$source" 2>/dev/null || true
+      wait "$source" 2>/dev/null || true
+      continue
+    fi
     step "heard-$attempt-$before" "for (let i = 0; i < 100 && window.drops.length <= $before; i++)
   await new Promise((done) => setTimeout(done, 50));
 return window.drops.length;" || fail "$answer"
