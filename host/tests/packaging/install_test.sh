@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` into a private prefix puts exactly the executable, its desktop entry,
-# its AppStream metadata, its manual page, the hicolor icons, its AppArmor profile, the copyright file and the
-# changelog there; the installed executable opens a window the desktop matches to that
+# its AppStream metadata, its manual page, the hicolor icons, its AppArmor profile, the
+# copyright file and the changelog there; the installed executable opens a window the desktop matches to that
 # entry; and the Debian package holds the same files, depends on the libraries the
 # executable links and passes Debian's own checker.
 #
