@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#ifdef ORVALUNE_WINDOW_PROBE
+#include "platform/gtk/probe.h"
+#endif
+
 namespace orvalune::platform {
 namespace {
 
@@ -12,6 +16,13 @@ namespace {
 // whole reach: every file the user may read, the network, and the user's other processes,
 // for whatever a crafted page or file can make of a fault in the engine.
 constexpr bool kConfineWebProcess = true;
+
+bool confining() {
+#ifdef ORVALUNE_WINDOW_PROBE
+  if (probeSkipsSandbox()) return false;
+#endif
+  return kConfineWebProcess;
+}
 
 // The program WebKitGTK runs the web process under, by the path it was built with, and the
 // same trial run the engine makes of it inside the containers it knows; the engine makes
@@ -31,7 +42,7 @@ std::string firstLine(const char* text) {
 }  // namespace
 
 SandboxCheck::SandboxCheck() {
-  if (!kConfineWebProcess) return;
+  if (!confining()) return;
   check_ = g_subprocess_newv(kCheck,
                              static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_SILENCE |
                                                            G_SUBPROCESS_FLAGS_STDERR_PIPE),
@@ -51,7 +62,7 @@ SandboxCheck::~SandboxCheck() {
 }
 
 const char* SandboxCheck::failure() {
-  if (done_ || !kConfineWebProcess) return failure_;
+  if (done_ || !confining()) return failure_;
   done_ = true;
   if (check_ == nullptr) {
     failure_ = g_strdup_printf("cannot run %s: %s", kCheck[0], spawnError_->message);
@@ -75,7 +86,7 @@ const char* SandboxCheck::failure() {
 
 void confineWebProcesses(WebKitWebContext* context, SandboxCheck& check,
                          std::string_view productName) {
-  if (!kConfineWebProcess) return;
+  if (!confining()) return;
   if (const char* failure = check.failure()) {
     // A program that does not start protects nobody: it runs as the engine would without
     // the sandbox, and says so where its messages are read.
