@@ -25,6 +25,7 @@ exit 1
 EOF
 chmod +x "$work/failing-bwrap"
 failing_bwrap() {
+  # shellcheck disable=SC2016  # the inner shell expands its own arguments
   exec unshare --mount sh -c 'mount --bind "$1" /usr/bin/bwrap && exec "$2"' sh "$work/failing-bwrap" "$ORVALUNE"
 }
 plain() { exec "$ORVALUNE"; }

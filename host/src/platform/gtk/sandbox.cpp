@@ -28,8 +28,14 @@ bool confining() {
 // same trial run the engine makes of it inside the containers it knows; the engine makes
 // it nowhere else, and a bubblewrap that cannot make its namespaces there leaves a web
 // process that never starts.
-constexpr const char* kCheck[] = {"/usr/bin/bwrap", "--ro-bind", "/", "/", "--proc", "/proc",
-                                  "--dev", "/dev", "--unshare-all", "true", nullptr};
+// clang-format off
+constexpr const char* kCheck[] = {"/usr/bin/bwrap",
+                                  "--ro-bind", "/", "/",
+                                  "--proc", "/proc",
+                                  "--dev", "/dev",
+                                  "--unshare-all",
+                                  "true", nullptr};
+// clang-format on
 
 // Its first line only, which names the cause (bubblewrap writes one line per failure).
 std::string firstLine(const char* text) {
