@@ -24,9 +24,12 @@ echo 'bwrap: setting up uid map: Permission denied' >&2
 exit 1
 EOF
 chmod +x "$work/failing-bwrap"
+# A normal user makes that mount namespace inside a user namespace of the host's own.
+own_mounts=(--mount)
+(($(id -u) == 0)) || own_mounts=(--map-root-user --mount)
 failing_bwrap() {
   # shellcheck disable=SC2016  # the inner shell expands its own arguments
-  exec unshare --mount sh -c 'mount --bind "$1" /usr/bin/bwrap && exec "$2"' sh "$work/failing-bwrap" "$ORVALUNE"
+  exec unshare "${own_mounts[@]}" sh -c 'mount --bind "$1" /usr/bin/bwrap && exec "$2"' sh "$work/failing-bwrap" "$ORVALUNE"
 }
 plain() { exec "$ORVALUNE"; }
 
@@ -43,11 +46,21 @@ web_processes() {
 kinds=(mnt net pid)
 (($(id -u) == 0)) || kinds+=(user)
 
-# case | how the host is started | its web process (confined or shared) | its stderr
+without="$PRODUCT_NAME: the web view runs without its sandbox: /usr/bin/bwrap cannot make the sandbox here"
+# case | how the host is started | its web process (confined or shared) | what the host says
+# of its sandbox (the whole line, or its start where it ends in ...)
 cases=(
   "bubblewrap works|plain|confined|"
-  "bubblewrap cannot make the sandbox|failing_bwrap|shared|$PRODUCT_NAME: the web view runs without its sandbox: /usr/bin/bwrap cannot make the sandbox here (bwrap: setting up uid map: Permission denied)"
+  "bubblewrap cannot make the sandbox|failing_bwrap|shared|$without (bwrap: setting up uid map: Permission denied)"
 )
+# An unprivileged container (as a CI runner's may be) lets bubblewrap make no namespaces,
+# which the host's own trial finds: there only the host without its sandbox can be shown,
+# and this test says so.
+shown="its web process confined where bubblewrap works; one line and the page shown where it cannot"
+if ! /usr/bin/bwrap --ro-bind / / --proc /proc --dev /dev --unshare-all true 2>"$work/trial.err"; then
+  cases=("bubblewrap cannot make namespaces on this machine|plain|shared|$without (...")
+  shown="bubblewrap cannot make namespaces on this machine ($(head -n 1 "$work/trial.err")): only the host without its sandbox shown, with its one line and its page"
+fi
 for case in "${cases[@]}"; do
   IFS='|' read -r name start expected_view expected_err <<<"$case"
   "$start" >"$work/host.out" 2>"$work/host.err" &
@@ -84,9 +97,13 @@ for case in "${cases[@]}"; do
   done
   # The engine's own warnings may come too; the host's line about the sandbox comes once.
   said=$(grep 'sandbox' "$work/host.err" || true)
-  [ "$said" = "$expected_err" ] ||
+  if [[ $expected_err == *... ]]; then
+    [[ $said == "${expected_err%...}"* && $said != *$'\n'* ]]
+  else
+    [ "$said" = "$expected_err" ]
+  fi ||
     fail "$name: the host said '$said' about its sandbox, expected '${expected_err:-nothing}'"
   close_as_user "$window"
 done
 
-pass "its web process confined where bubblewrap works; one line and the page shown where it cannot"
+pass "$shown"
