@@ -31,8 +31,10 @@ changed=$(diff "$profile" "$aa3" | grep -c '^<' || true)
 # The profile read as the parser of this machine reads it, without loading it.
 parse() { apparmor_parser --skip-kernel-load --skip-cache "$@" 2>&1; }
 if said=$(parse "$profile"); then
+  machine_reads=yes
   parsed="read by apparmor_parser $(apparmor_parser --version | sed -n '1s/.* //p') as it is"
 else
+  machine_reads=no
   said=$(parse "$aa3") || fail "apparmor_parser refuses the profile: $said"
   parsed="read by apparmor_parser $(apparmor_parser --version | sed -n '1s/.* //p') without its version 4 lines"
 fi
@@ -79,14 +81,21 @@ install_and_purge() {
   [ -z "$left" ] || fail "$1: the purge left $left"
 }
 
-install_and_purge apparmor-3 "$PATH"
-[ ! -s "$work/installed-apparmor-3" ] ||
-  fail "with AppArmor 3 the package put in /etc: $(cat "$work/installed-apparmor-3")"
+expected="/etc/apparmor.d/local/$EXECUTABLE
+/etc/apparmor.d/$EXECUTABLE"
+# With this machine's own AppArmor: Debian 12's reads no version 4 rule, so the profile
+# stays out of /etc/apparmor.d.
+install_and_purge this-machine "$PATH"
+if [ "$machine_reads" = yes ]; then
+  [ "$(cat "$work/installed-this-machine")" = "$expected" ] ||
+    fail "with this machine's AppArmor, which reads the profile, the package put in /etc: $(cat "$work/installed-this-machine")"
+else
+  [ ! -s "$work/installed-this-machine" ] ||
+    fail "with this machine's AppArmor, which cannot read the profile, the package put in /etc: $(cat "$work/installed-this-machine")"
+fi
 
 : >"$work/parser-calls"
 install_and_purge apparmor-4 "$work/apparmor-4:$PATH"
-expected="/etc/apparmor.d/local/$EXECUTABLE
-/etc/apparmor.d/$EXECUTABLE"
 [ "$(cat "$work/installed-apparmor-4")" = "$expected" ] ||
   fail "with AppArmor 4 the package put in /etc: $(cat "$work/installed-apparmor-4")"
 cmp -s "$profile" "$work/etc-apparmor-4/apparmor.d/$EXECUTABLE" ||
@@ -98,4 +107,4 @@ calls=$(cat "$work/parser-calls")
 [ "$calls" = "--skip-kernel-load --skip-cache $work/root-apparmor-4/$shipped" ] ||
   fail "with AppArmor 4 the parser was called as: $calls"
 
-pass "/$shipped, $parsed; installed into /etc/apparmor.d with AppArmor 4, left out with AppArmor 3, nothing left after a purge"
+pass "/$shipped, $parsed; installed into /etc/apparmor.d with AppArmor 4, $([ "$machine_reads" = yes ] && echo "and with this machine's" || echo "left out with this machine's"), nothing left after a purge"
