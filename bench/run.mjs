@@ -165,6 +165,10 @@ try {
   const startup = await measureStartup({
     programs: {
       host: join(build, 'orvalune-probe'),
+      unsandboxed: {
+        binary: join(build, 'orvalune-probe'),
+        env: { ORVALUNE_PROBE_WITHOUT_SANDBOX: '1' },
+      },
       marked: join(build, 'bench', 'orvalune-marked'),
       screen: join(build, 'bench', 'orvalune-static-screen'),
       floor: join(build, 'bench', 'orvalune-floor'),
@@ -181,7 +185,7 @@ try {
   const size = sizes();
 
   section('1. Start-up, process start to first render of App (ms)');
-  const { host, marked, screen, floor } = startup;
+  const { host, unsandboxed, marked, screen, floor } = startup;
   const startupRatio = host.total.median / screen.total.median;
   row(
     'to first render, vs the first screen without script',
@@ -196,6 +200,14 @@ try {
     spread(floor.total),
     times(host.total.median / floor.total.median),
     '-',
+  );
+  const sandboxRatio = host.total.median / unsandboxed.total.median;
+  row(
+    "to first render, vs its web process outside WebKitGTK's sandbox",
+    spread(host.total),
+    spread(unsandboxed.total),
+    times(sandboxRatio),
+    verdict(sandboxRatio <= 1.05, '<= 1.05'),
   );
   row(
     '  navigation start to first render',

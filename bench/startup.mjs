@@ -101,22 +101,29 @@ function phases(run) {
 }
 
 /**
- * `host` is the window with the probe, `marked` the same with the app's marks, `screen`
- * the static first screen and `floor` the floor program. Returns, for each, the summaries
+ * `host` is the window with the probe, `unsandboxed` the same with its web process outside
+ * the sandbox, `marked` the host with the app's marks, `screen` the static first screen
+ * and `floor` the floor program; each is an executable, or `{ binary, env }` for one run
+ * with more in its environment. Returns, for each, the summaries
  * of every phase over `runs` runs, and the scheme path's request rate of host and floor.
  */
 export async function measureStartup({ programs, runs, hostRequestPath, floorRequestPath }) {
   const display = await startDisplay();
+  const start = (name, script) => {
+    const { binary, env = {} } =
+      typeof programs[name] === 'string' ? { binary: programs[name] } : programs[name];
+    return runProbe(binary, script, { ...display.env, ...env });
+  };
   try {
     const names = Object.keys(programs);
     const series = Object.fromEntries(names.map((name) => [name, []]));
     const screens = new Set();
     // One unmeasured run each creates the data folders and warms the file cache.
-    for (const name of names) await runProbe(programs[name], TIMING_SCRIPT, display.env);
+    for (const name of names) await start(name, TIMING_SCRIPT);
     for (let round = 0; round < runs; round += 1) {
       const order = names.map((_, index) => names[(index + round) % names.length]);
       for (const name of order) {
-        const run = await runProbe(programs[name], TIMING_SCRIPT, display.env);
+        const run = await start(name, TIMING_SCRIPT);
         if (name === 'host' || name === 'screen') screens.add(run.value.screen);
         series[name].push(phases(run));
       }
@@ -129,11 +136,10 @@ export async function measureStartup({ programs, runs, hostRequestPath, floorReq
       Object.fromEntries(
         Object.keys(list[0]).map((key) => [key, summarise(list.map((run) => run[key]))]),
       );
-    const rate = async (binary, path) =>
-      (await runProbe(binary, requestRateScript(path), display.env)).value;
+    const rate = async (name, path) => (await start(name, requestRateScript(path))).value;
     const results = Object.fromEntries(names.map((name) => [name, summary(series[name])]));
-    results.host.requestsPerSecond = await rate(programs.host, hostRequestPath);
-    results.floor.requestsPerSecond = await rate(programs.floor, floorRequestPath);
+    results.host.requestsPerSecond = await rate('host', hostRequestPath);
+    results.floor.requestsPerSecond = await rate('floor', floorRequestPath);
     return results;
   } finally {
     await display.stop();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` into a private prefix puts exactly the executable, its desktop entry,
-# its AppStream metadata, its manual page, the hicolor icons, the copyright file and the
-# changelog there; the installed executable opens a window the desktop matches to that
+# its AppStream metadata, its manual page, the hicolor icons, its AppArmor profile, the
+# copyright file and the changelog there; the installed executable opens a window the desktop matches to that
 # entry; and the Debian package holds the same files, depends on the libraries the
 # executable links and passes Debian's own checker.
 #
@@ -27,9 +27,12 @@ metainfo="share/metainfo/$IDENTIFIER.metainfo.xml"
 manual="share/man/man1/$EXECUTABLE.1.gz"
 copyright="share/doc/$PACKAGE_NAME/copyright"
 changelog="share/doc/$PACKAGE_NAME/changelog.gz"
+# The package's maintainer scripts put it in /etc/apparmor.d where AppArmor reads it
+# (apparmor_test.sh).
+apparmor_profile="share/$PACKAGE_NAME/apparmor/$EXECUTABLE"
 maintainer="$MAINTAINER_NAME <$MAINTAINER_EMAIL>"
 icon_sizes=(32x32 128x128 256x256)
-expected=("bin/$EXECUTABLE" "$entry" "$metainfo" "$manual" "$copyright" "$changelog")
+expected=("bin/$EXECUTABLE" "$entry" "$metainfo" "$manual" "$copyright" "$changelog" "$apparmor_profile")
 for size in "${icon_sizes[@]}"; do expected+=("share/icons/hicolor/$size/apps/$IDENTIFIER.png"); done
 
 installed=$(cd "$prefix" && find . -not -type d | sed 's|^\./||' | sort)

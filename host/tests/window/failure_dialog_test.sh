@@ -47,7 +47,7 @@ for case in "${cases[@]}"; do
   find_dialog() { dialog=$(xdotool search --all --onlyvisible --pid "$host_pid" --name '^Error$' 2>/dev/null | head -1) && [ -n "$dialog" ]; }
   eventually 30 find_dialog || fail "$name: no dialog titled Error appeared; stderr: $(cat "$work/host.err")"
   kill -0 "$host_pid" 2>/dev/null || fail "$name: the host ended under its dialog"
-  [ "$(cat "$work/host.err")" = "$expected" ] ||
+  [ "$(host_lines "$work/host.err")" = "$expected" ] ||
     fail "$name: stderr was '$(cat "$work/host.err")', expected one line '$expected'"
 
   # The dialog holds the host until the user answers it.

@@ -116,6 +116,16 @@ start_other_origin() {
   eventually 10 listening || fail "the server for another origin did not start"
 }
 
+# host_lines <file>: the lines of a host's stderr that are its own. Without a session bus,
+# as in these tests, the sandboxed web process warns that it cannot reach the
+# accessibility bus, a GLib message after a blank line; a desktop session has that bus.
+host_lines() {
+  awk '/^$/ { blank++; next }
+    /^\*\* \(WebKit[A-Za-z]*Process:[0-9]+\): WARNING \*\*: / { blank = 0; next }
+    { for (; blank > 0; blank--) print ""; print }
+    END { for (; blank > 0; blank--) print "" }' "$1"
+}
+
 # Helpers whose output is captured with $(...) report a failure through their status and
 # output, since fail would only end the subshell.
 

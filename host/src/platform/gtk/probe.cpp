@@ -147,4 +147,6 @@ bool loadProbePage(WebKitWebView* view, const std::string& address) {
 
 bool probeSkipsContentFilter() { return g_getenv("ORVALUNE_PROBE_WITHOUT_FILTER") != nullptr; }
 
+bool probeSkipsSandbox() { return g_getenv("ORVALUNE_PROBE_WITHOUT_SANDBOX") != nullptr; }
+
 }  // namespace orvalune::platform

@@ -31,4 +31,8 @@ bool loadProbePage(WebKitWebView* view, const std::string& address);
 // that a test can show what the filter stops.
 bool probeSkipsContentFilter();
 
+// Whether ORVALUNE_PROBE_WITHOUT_SANDBOX asks for the web process outside its sandbox, so
+// that the start-up benchmark can weigh what the sandbox costs.
+bool probeSkipsSandbox();
+
 }  // namespace orvalune::platform

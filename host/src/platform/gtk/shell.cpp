@@ -17,6 +17,7 @@
 #include "navigation.h"
 #include "platform/gtk/content_filter.h"
 #include "platform/gtk/lockdown.h"
+#include "platform/gtk/sandbox.h"
 #include "platform/gtk/scheme.h"
 #include "platform/platform.h"
 #include "start_address.h"
@@ -325,6 +326,7 @@ std::variant<int, ShellFailure> runShell(const HostContext& context) {
   if (auto* failure = std::get_if<ShellFailure>(&folders)) return *failure;
   const Folders& made = std::get<Folders>(folders);
 
+  SandboxCheck sandbox;  // runs while GTK opens the display
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = gdk_get_display_arg_name();
     return ShellFailure{ShellFailure::Stage::Running,
@@ -332,6 +334,7 @@ std::variant<int, ShellFailure> runShell(const HostContext& context) {
                                 : std::string("cannot open display")};
   }
   g_autoptr(WebKitWebContext) webContext = newWebContext(config, made);
+  confineWebProcesses(webContext, sandbox, config.productName);
   registerAppScheme(webContext, context);
   g_autofree char* filterFolder = g_build_filename(made.cache.c_str(), "content-filters", nullptr);
   g_autoptr(WebKitUserContentFilterStore) filters =
