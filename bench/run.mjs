@@ -171,7 +171,7 @@ try {
       floor: join(build, 'bench', 'orvalune-floor'),
     },
     runs,
-    hostRequestPath: '/assets/icon.svg',
+    hostRequestPath: `/assets/${executable}-icon.svg`,
     floorRequestPath: '/main.js',
   });
   progress('start-up in Chromium, traced');
