@@ -337,9 +337,9 @@ std::variant<int, ShellFailure> runShell(const HostContext& context) {
 
   if (!display) {
     const char* name = gdk_get_display_arg_name();
-    return ShellFailure{ShellFailure::Stage::Running,
-                        name ? std::string("cannot open display ") + name
-                             : std::string("cannot open display")};
+    return ShellFailure{
+        ShellFailure::Stage::Running,
+        name ? std::string("cannot open display ") + name : std::string("cannot open display")};
   }
   g_autoptr(WebKitWebContext) webContext = newWebContext(config, made);
   registerAppScheme(webContext, context);
@@ -353,9 +353,8 @@ std::variant<int, ShellFailure> runShell(const HostContext& context) {
     if (!settings.createdAtStart) continue;
     if (auto failure = openWindow(shell, webContext, settings)) return *failure;
   }
-  instance->presentOnLaunch([&shell] {
-    return shell.windows.empty() ? nullptr : GTK_WINDOW(shell.windows.front());
-  });
+  instance->presentOnLaunch(
+      [&shell] { return shell.windows.empty() ? nullptr : GTK_WINDOW(shell.windows.front()); });
   if (!shell.windows.empty()) gtk_main();
 
   if (shell.failure) return *shell.failure;

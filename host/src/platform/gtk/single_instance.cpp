@@ -43,8 +43,9 @@ std::optional<int> SingleInstance::handOver() {
   GApplication* application = G_APPLICATION(application_);
   g_autoptr(GError) error = nullptr;
   if (!g_application_register(application, nullptr, &error)) {
-    alone_ = std::string("cannot register on the session bus, so another launch opens another "
-                         "window: ") +
+    alone_ = std::string(
+                 "cannot register on the session bus, so another launch opens another "
+                 "window: ") +
              error->message;
     return std::nullopt;
   }

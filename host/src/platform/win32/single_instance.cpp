@@ -25,9 +25,8 @@ bool sendLaunch(HWND first) {
   LaunchMessage launch{kLaunchVersion};
   COPYDATASTRUCT data{kLaunchMarker, sizeof launch, &launch};
   DWORD_PTR answer = 0;
-  const LRESULT sent =
-      SendMessageTimeoutW(first, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
-                          SMTO_ABORTIFHUNG, kAnswerWithin, &answer);
+  const LRESULT sent = SendMessageTimeoutW(first, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+                                           SMTO_ABORTIFHUNG, kAnswerWithin, &answer);
   return sent != 0 && answer == static_cast<DWORD_PTR>(kLaunchTaken);
 }
 
@@ -77,7 +76,8 @@ LRESULT CALLBACK SingleInstance::procedure(HWND handle, UINT message, WPARAM wPa
     const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
   }
-  const auto* self = reinterpret_cast<const SingleInstance*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
+  const auto* self =
+      reinterpret_cast<const SingleInstance*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
   switch (message) {
     case WM_COPYDATA: {
       const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
