@@ -324,9 +324,9 @@ std::variant<int, ShellFailure> runShell(const HostContext& context) {
 
   // A second launch hands over to the first before it touches the web view's folders.
   // Without a display it fails as it always did, the folders' failure first.
-  const bool display = gtk_init_check(nullptr, nullptr);
+  const bool hasDisplay = gtk_init_check(nullptr, nullptr);
   std::optional<SingleInstance> instance;
-  if (display) {
+  if (hasDisplay) {
     nameAccessibleApplication(config.productName);
     if (auto status = instance.emplace(config.identifier).handOver()) return *status;
   }
@@ -335,11 +335,11 @@ std::variant<int, ShellFailure> runShell(const HostContext& context) {
   if (auto* failure = std::get_if<ShellFailure>(&folders)) return *failure;
   const Folders& made = std::get<Folders>(folders);
 
-  if (!display) {
-    const char* name = gdk_get_display_arg_name();
-    return ShellFailure{
-        ShellFailure::Stage::Running,
-        name ? std::string("cannot open display ") + name : std::string("cannot open display")};
+  if (!hasDisplay) {
+    const char* display = gdk_get_display_arg_name();
+    return ShellFailure{ShellFailure::Stage::Running,
+                        display ? std::string("cannot open display ") + display
+                                : std::string("cannot open display")};
   }
   g_autoptr(WebKitWebContext) webContext = newWebContext(config, made);
   registerAppScheme(webContext, context);

@@ -31,15 +31,23 @@ SingleInstance::SingleInstance(std::string_view identifier) {
   application_ = gtk_application_new(
       id.c_str(), static_cast<GApplicationFlags>(G_APPLICATION_HANDLES_COMMAND_LINE |
                                                  G_APPLICATION_SEND_ENVIRONMENT));
-  g_signal_connect(application_, "command-line", G_CALLBACK(onCommandLine), this);
+  if (application_ != nullptr) {
+    g_signal_connect(application_, "command-line", G_CALLBACK(onCommandLine), this);
+  }
 }
 
 SingleInstance::~SingleInstance() {
+  if (application_ == nullptr) return;
   g_signal_handlers_disconnect_by_data(application_, this);
   g_object_unref(application_);
 }
 
 std::optional<int> SingleInstance::handOver() {
+  // CMake takes only identifiers GLib takes, but the development build's is longer.
+  if (application_ == nullptr) {
+    alone_ = "not a valid application id, so another launch opens another window";
+    return std::nullopt;
+  }
   GApplication* application = G_APPLICATION(application_);
   g_autoptr(GError) error = nullptr;
   if (!g_application_register(application, nullptr, &error)) {
