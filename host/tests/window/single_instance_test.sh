@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # One program, one window, in a session: a second launch hands over to the first and ends
-# with status 0 within a few seconds; no second window opens, and the first comes forward,
-# from behind another window and from being minimised, with the same page and what was
-# changed in it. Without a session bus every launch runs alone, as it always did, and
-# says so in one line on stderr.
+# with status 0 within a few seconds, without making the web view's data or cache folders;
+# no second window opens, and the first comes forward, from behind another window and from
+# being minimised, with the same page and what was changed in it. Without a session bus
+# every launch runs alone, as it always did, and says so in one line on stderr.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/steps.sh"
 
@@ -45,9 +45,14 @@ for state in "${states[@]}"; do
   "$prepare"
   active && fail "$name: the window is still the active one before the second launch"
   status=0
-  timeout 10 "$ORVALUNE_PROBE" >"$work/second.out" 2>"$work/second.err" || status=$?
+  # Folders of its own, to see that the second launch leaves the web view's alone.
+  mkdir -p "$work/second/data" "$work/second/cache"
+  XDG_DATA_HOME=$work/second/data XDG_CACHE_HOME=$work/second/cache \
+    timeout 10 "$ORVALUNE_PROBE" >"$work/second.out" 2>"$work/second.err" || status=$?
   ((status == 0)) || fail "$name: the second launch ended with status $status: $(cat "$work/second.err")"
   [ ! -s "$work/second.err" ] || fail "$name: the second launch wrote to stderr: $(cat "$work/second.err")"
+  made=$(find "$work/second" -mindepth 2 | head -3)
+  [ -z "$made" ] || fail "$name: the second launch made the web view's folders: $made"
   eventually 10 shown || fail "$name: windows after the second launch: $(host_windows | tr '\n' ' ')"
   eventually 10 active || fail "$name: the window is not the active one after the second launch"
   kill -0 "$first_pid" 2>/dev/null || fail "$name: the first instance ended"
