@@ -12,8 +12,8 @@ constexpr DWORD kFindEvery = 100;
 constexpr UINT kAnswerWithin = 5000;
 
 // Posted by the first instance to itself, so the window comes forward after the second
-// launch's message has returned: the foreground is handed over only while the second
-// still allows it, and nothing runs inside another process's SendMessage.
+// launch's message has returned: the second waits inside SendMessage until then, and the
+// restore and activation send messages of their own, to the window and its web view.
 constexpr UINT kPresent = WM_APP + 1;
 
 bool sendLaunch(HWND first) {
