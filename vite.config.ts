@@ -2,9 +2,15 @@ import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import { compactCss } from './scripts/vite/compact-css.ts';
+import { executableName } from './scripts/vite/identity.ts';
 import { thirdPartyNotices } from './scripts/vite/notices.ts';
 
 const TIME_ZONES = ['UTC', 'America/Sao_Paulo', 'Pacific/Kiritimati', 'Pacific/Pago_Pago'];
+
+// The icon drawing, web/assets/icon.svg, is served under the executable's name, so that
+// each product built on this one has an icon address of its own: /assets/<name>-icon.svg.
+const ICON_SOURCE = 'assets/icon.svg'; // as Rolldown names it, from the root web/
+const ICON_FILE = `assets/${executableName(fileURLToPath(new URL('CMakeLists.txt', import.meta.url)))}-icon.svg`;
 
 // The host packs all of dist/ into its executable and serves each file under its path:
 // the entry document, the script, one style sheet, and every font, picture or other file
@@ -47,10 +53,12 @@ export default defineConfig({
       output: {
         entryFileNames: 'assets/index-[hash].js',
         chunkFileNames: 'assets/index-[hash].js',
-        assetFileNames: (asset) =>
-          asset.names.some((name) => name.endsWith('.css'))
-            ? 'assets/index-[hash][extname]'
-            : 'assets/[name][extname]',
+        assetFileNames: (asset) => {
+          if (asset.names.some((name) => name.endsWith('.css')))
+            return 'assets/index-[hash][extname]';
+          if (asset.originalFileNames.includes(ICON_SOURCE)) return ICON_FILE;
+          return 'assets/[name][extname]';
+        },
       },
     },
   },

@@ -10,6 +10,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { progress, summarise } from './lib.mjs';
 import { measureStartup } from './startup.mjs';
+import { windowsSizes } from './windows-sizes.mjs';
 
 const root = resolve(import.meta.dirname, '..');
 const build = join(root, 'build', 'host');
@@ -174,7 +175,7 @@ try {
       floor: join(build, 'bench', 'orvalune-floor'),
     },
     runs,
-    hostRequestPath: '/assets/icon.svg',
+    hostRequestPath: `/assets/${executable}-icon.svg`,
     floorRequestPath: '/main.js',
   });
   progress('start-up in Chromium, traced');
@@ -183,6 +184,8 @@ try {
   if (withBoard) progress('board at scale in Chromium');
   const scale = withBoard ? await board() : undefined;
   const size = sizes();
+  progress('the Windows program and its installers, stripped and as linked');
+  const windows = windowsSizes(root, executable, work);
 
   section('1. Start-up, process start to first render of App (ms)');
   const { host, unsandboxed, marked, screen, floor } = startup;
@@ -325,6 +328,18 @@ try {
     '-',
     verdict(size.host <= 1_500_000, '<= 1.5 MB'),
   );
+  if (windows) {
+    // What the user downloads and installs, against the same with the debugging data.
+    for (const [figure, { shipped, unstripped }] of [
+      [`Windows ${executable}.exe as installed, stripped (as linked)`, windows.exe],
+      ['Windows MSI installer (with the program as linked)', windows.msi],
+      ['Windows NSIS installer (with the program as linked)', windows.setup],
+    ]) {
+      row(figure, kB(shipped), kB(unstripped), times(shipped / unstripped), '-');
+    }
+  } else {
+    row('Windows program and installers', 'no Windows build (make windows-package)', '-', '-', '-');
+  }
   row(
     'resident memory, host process (MiB)',
     spread(host.programMiB, 1),

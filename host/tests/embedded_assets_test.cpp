@@ -117,6 +117,18 @@ TEST(EmbeddedAssetsTest, EntryDocumentLinksItsScript) {
   EXPECT_FALSE(bundle().scriptPath.empty()) << bundle().entryDocument;
 }
 
+// The one name the front end's build gives by rule rather than by its content: the icon
+// is named by the executable, so each product built on this one has an icon address of
+// its own.
+TEST(EmbeddedAssetsTest, IconIsServedUnderTheExecutablesName) {
+  if (bundle().iconPath.empty()) GTEST_SKIP() << "the entry document links no icon";
+  const std::string named = "assets/" + std::string(hostConfig().executableName) + "-icon.svg";
+  EXPECT_EQ(bundle().iconPath, named);
+  const auto response = serveUrl("orvalune://localhost/" + named);
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(response.body, bundle().bytesOf(Asset::Icon));
+}
+
 struct RequestCase {
   std::string_view url;  // {script}, {style}... stand for the built names
   Asset served;

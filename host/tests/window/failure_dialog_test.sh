@@ -6,6 +6,9 @@
 . "$(dirname "$0")/lib.sh"
 
 start_display
+# As in a desktop session: without a bus a program that runs says so in a line of its own
+# (window.single_instance), before the failure's.
+start_session_bus
 
 # Its web content process, found from /proc among the host's own descendants: never by
 # name across the machine, where other programs run theirs.

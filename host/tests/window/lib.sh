@@ -215,3 +215,29 @@ run_probe() {
   fi
   echo "${line#probe: }"
 }
+
+# start_session_bus: a session bus of the test's own, so that a program started here neither
+# finds nor is found by one of the same name elsewhere on the machine; what the bus starts
+# on demand (the accessibility bus) ends with it.
+start_session_bus() {
+  dbus-daemon --session --nofork --nosyslog --print-address=3 3>"$work/bus" \
+    >"$work/bus.log" 2>&1 &
+  started+=($!)
+  local address=""
+  for _ in $(seq 100); do
+    [ -s "$work/bus" ] && read -r address <"$work/bus" && break
+    sleep 0.1
+  done
+  [ -n "$address" ] || fail "the session bus did not start: $(cat "$work/bus.log")"
+  export DBUS_SESSION_BUS_ADDRESS=$address
+}
+
+# start_window_manager: Openbox on the test's display, for what only a window manager does:
+# minimising a window, and naming the active one.
+start_window_manager() {
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  started+=($!)
+  # shellcheck disable=SC2317 # called through eventually
+  managing() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+  eventually 30 managing || fail "the window manager did not start: $(cat "$work/openbox.log")"
+}

@@ -5,7 +5,7 @@
 # the relocations that make it possible), no executable data (NX_COMPAT, and no section
 # both writable and executable), and stack buffers guarded by the compiler's canary
 # (-fstack-protector-strong, whose checks call __stack_chk_fail from the statically linked
-# libssp). Prints what it found.
+# libssp; read from the debugging data beside it). Prints what it found.
 #
 # Environment: ORVALUNE (the executable), OBJDUMP and NM (the mingw-w64 binutils).
 set -euo pipefail
@@ -18,7 +18,9 @@ fail() {
 
 header=$("$OBJDUMP" -p "$ORVALUNE")
 sections=$("$OBJDUMP" -h "$ORVALUNE")
-symbols=$("$NM" "$ORVALUNE")
+# The shipped file has no symbol table (windows.stripped); the debugging data kept beside it
+# holds the symbols of the same link.
+symbols=$("$NM" "$ORVALUNE.debug")
 
 # The flags objdump lists under DllCharacteristics and Characteristics, on the indented
 # lines after the field, one a line.

@@ -47,6 +47,10 @@ if(TARGET ${executable})
   set_tests_properties(windows.hardening PROPERTIES
     LABELS windows
     ENVIRONMENT "ORVALUNE=$<TARGET_FILE:${executable}>;OBJDUMP=${CMAKE_OBJDUMP};NM=${CMAKE_NM}")
+  add_test(NAME windows.stripped COMMAND bash "${windows_tests}/stripped_test.sh")
+  set_tests_properties(windows.stripped PROPERTIES
+    LABELS windows
+    ENVIRONMENT "ORVALUNE=$<TARGET_FILE:${executable}>;OBJDUMP=${CMAKE_OBJDUMP};OBJCOPY=${CMAKE_OBJCOPY};NM=${CMAKE_NM}")
 endif()
 # The tests share the prefix, whose registry holds the DPI, so they run one at a time.
 foreach(test IN ITEMS ${window_tests})

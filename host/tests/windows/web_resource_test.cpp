@@ -101,10 +101,12 @@ TEST_F(WebResourceTest, AnswersEachFileAndAMissingPathWithTheCoresAnswer) {
   const std::string script = keyEndingIn(".js");
   const std::string style = keyEndingIn(".css");
   ASSERT_FALSE(script.empty());
+  const std::string icon = keyEndingIn("-icon.svg");
   ASSERT_FALSE(style.empty());
+  ASSERT_FALSE(icon.empty());
   const std::vector<FileCase> cases{
       {"/index.html", "text/html", true},  {script, "text/javascript", false},
-      {style, "text/css", false},          {"/assets/icon.svg", "image/svg+xml", false},
+      {style, "text/css", false},          {icon, "image/svg+xml", false},
       {"/projects/42", "text/html", true},  // no such file: the entry document
   };
   const std::string entryDocument =
@@ -271,7 +273,7 @@ TEST_F(WebResourceTest, AnswersWhatIsInFlightBeforeItEnds) {
 // the same as when it is asked for alone.
 TEST_F(WebResourceTest, ManyRequestsAtOnceCompleteOnTheWindowsThreadWithIdenticalAnswers) {
   const std::vector<std::string> paths{"/index.html", keyEndingIn(".js"), keyEndingIn(".css"),
-                                       "/assets/icon.svg", "/projects/42"};
+                                       keyEndingIn("-icon.svg"), "/projects/42"};
   std::vector<std::string> alone;
   for (const std::string& path : paths) {
     alone.push_back(answered(std::string(kOrigin) + path)->response->body());

@@ -119,3 +119,18 @@ set_tests_properties(webview2.lockdown PROPERTIES
   RESOURCE_LOCK wine-prefix
   ENVIRONMENT
   "${wine_environment};ORVALUNE=$<TARGET_FILE:${executable}>;FAKE_LOADER=$<TARGET_FILE:fake-webview2-loader>;WEBVIEW_DRIVER=$<TARGET_FILE:webview-driver>;URL_HANDLER=$<TARGET_FILE:url-handler>;WINDOW_PROBE=$<TARGET_FILE:window_probe>;IDENTIFIER=${ORVALUNE_IDENTIFIER}")
+
+# One instance: a second launch hands over to the first, and one that gets no answer starts.
+add_executable(instance-holder "${windows_tests}/instance_holder.cpp")
+target_link_options(instance-holder PRIVATE -municode)
+target_link_libraries(instance-holder PRIVATE orvalune_host orvalune_warnings)
+set_target_properties(instance-holder PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+  "${ORVALUNE_HOST_BINARY_DIR}")
+add_test(NAME webview2.single_instance COMMAND bash "${windows_tests}/single_instance_test.sh")
+set_tests_properties(webview2.single_instance PROPERTIES
+  LABELS windows
+  TIMEOUT 240
+  FIXTURES_REQUIRED wine
+  RESOURCE_LOCK wine-prefix
+  ENVIRONMENT
+  "${wine_environment};ORVALUNE=$<TARGET_FILE:${executable}>;FAKE_LOADER=$<TARGET_FILE:fake-webview2-loader>;WEBVIEW_DRIVER=$<TARGET_FILE:webview-driver>;WINDOW_PROBE=$<TARGET_FILE:window_probe>;INSTANCE_HOLDER=$<TARGET_FILE:instance-holder>;IDENTIFIER=${ORVALUNE_IDENTIFIER}")

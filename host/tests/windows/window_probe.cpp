@@ -86,6 +86,7 @@ void describe(HWND window, int count) {
   std::printf("resizable=%d\n", (style & WS_THICKFRAME) != 0);
   std::printf("maximizable=%d\n", (style & WS_MAXIMIZEBOX) != 0);
   std::printf("minimizable=%d\n", (style & WS_MINIMIZEBOX) != 0);
+  std::printf("minimized=%d\n", IsIconic(window) ? 1 : 0);
 }
 
 // SetWindowPos goes through WM_GETMINMAXINFO, as a drag of the frame does.

@@ -14,7 +14,7 @@ namespace orvalune::platform {
 // Whether bubblewrap can make the sandbox on this machine: a container without the rights
 // to make namespaces, or a kernel that forbids them (Ubuntu's AppArmor restriction without
 // the program's profile), lets it fail, and a web process that cannot start ends the
-// program. Started before the display is opened, so that it runs while GTK connects.
+// program. Started before the web view's folders are made, so that it runs meanwhile.
 class SandboxCheck {
  public:
   SandboxCheck();

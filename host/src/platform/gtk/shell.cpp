@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "navigation.h"
+#include "platform/gtk/accessible_name.h"
 #include "platform/gtk/content_filter.h"
 #include "platform/gtk/lockdown.h"
 #include "platform/gtk/sandbox.h"
 #include "platform/gtk/scheme.h"
+#include "platform/gtk/single_instance.h"
 #include "platform/platform.h"
 #include "start_address.h"
 #ifdef ORVALUNE_WINDOW_PROBE
@@ -321,13 +323,21 @@ std::variant<int, ShellFailure> runShell(const HostContext& context) {
   g_set_prgname(applicationId.c_str());
   g_set_application_name(productName.c_str());
 
-  // Before the display, which the failure dialog opens by itself where there is one.
+  // A second launch hands over to the first before it touches the web view's folders.
+  // Without a display it fails as it always did, the folders' failure first.
+  const bool hasDisplay = gtk_init_check(nullptr, nullptr);
+  std::optional<SingleInstance> instance;
+  if (hasDisplay) {
+    nameAccessibleApplication(config.productName);
+    if (auto status = instance.emplace(config.identifier).handOver()) return *status;
+  }
+
+  SandboxCheck sandbox;  // runs while the folders and the web context are made
   auto folders = webViewFolders(config);
   if (auto* failure = std::get_if<ShellFailure>(&folders)) return *failure;
   const Folders& made = std::get<Folders>(folders);
 
-  SandboxCheck sandbox;  // runs while GTK opens the display
-  if (!gtk_init_check(nullptr, nullptr)) {
+  if (!hasDisplay) {
     const char* display = gdk_get_display_arg_name();
     return ShellFailure{ShellFailure::Stage::Running,
                         display ? std::string("cannot open display ") + display
@@ -346,6 +356,8 @@ std::variant<int, ShellFailure> runShell(const HostContext& context) {
     if (!settings.createdAtStart) continue;
     if (auto failure = openWindow(shell, webContext, settings)) return *failure;
   }
+  instance->presentOnLaunch(
+      [&shell] { return shell.windows.empty() ? nullptr : GTK_WINDOW(shell.windows.front()); });
   if (!shell.windows.empty()) gtk_main();
 
   if (shell.failure) return *shell.failure;

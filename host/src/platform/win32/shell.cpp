@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/win32/single_instance.h"
 #include "platform/win32/text.h"
 #include "platform/win32/webview.h"
 
@@ -324,6 +325,10 @@ std::variant<int, ShellFailure> runShell(const HostContext& context) {
   }
   if (!first) return 0;
 
+  // Before COM and the web view: a second launch touches neither.
+  SingleInstance singleInstance(context.config.identifier);
+  if (auto status = singleInstance.handOver()) return *status;
+
   const ComApartment apartment;
   if (FAILED(apartment.result())) {
     return ShellFailure{ShellFailure::Stage::WindowSetup, "cannot prepare COM for the web view: " +
@@ -342,6 +347,10 @@ std::variant<int, ShellFailure> runShell(const HostContext& context) {
       return *failure;
     }
   }
+
+  singleInstance.presentOnLaunch([&shell]() -> HWND {
+    return shell.windows.empty() ? nullptr : shell.windows.front()->handle;
+  });
 
   MSG message;
   for (;;) {
