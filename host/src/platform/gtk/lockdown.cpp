@@ -2,10 +2,12 @@
 
 #include <gio/gio.h>
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "context_menu.h"
 #include "navigation.h"
 
 namespace orvalune::platform {
@@ -116,29 +118,22 @@ bool isKept(WebKitContextMenuAction action) {
   }
 }
 
-// The kept entries, with a separator only between two groups of them.
 gboolean onContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
                        gpointer) {
-  std::vector<WebKitContextMenuItem*> unwanted;
-  WebKitContextMenuItem* pendingSeparator = nullptr;
-  bool keptBefore = false;
+  std::vector<WebKitContextMenuItem*> items;
+  std::vector<MenuEntry> entries;
   for (GList* entry = webkit_context_menu_get_items(menu); entry; entry = entry->next) {
     auto* item = static_cast<WebKitContextMenuItem*>(entry->data);
-    if (webkit_context_menu_item_is_separator(item)) {
-      if (pendingSeparator || !keptBefore) {
-        unwanted.push_back(item);
-      } else {
-        pendingSeparator = item;
-      }
-    } else if (isKept(webkit_context_menu_item_get_stock_action(item))) {
-      keptBefore = true;
-      pendingSeparator = nullptr;
-    } else {
-      unwanted.push_back(item);
-    }
+    items.push_back(item);
+    entries.push_back(webkit_context_menu_item_is_separator(item) ? MenuEntry::Separator
+                      : isKept(webkit_context_menu_item_get_stock_action(item))
+                          ? MenuEntry::Editing
+                          : MenuEntry::Other);
   }
-  if (pendingSeparator) unwanted.push_back(pendingSeparator);
-  for (WebKitContextMenuItem* item : unwanted) webkit_context_menu_remove(menu, item);
+  const std::vector<bool> kept = keptMenuEntries(entries);
+  for (std::size_t at = 0; at < items.size(); ++at) {
+    if (!kept[at]) webkit_context_menu_remove(menu, items[at]);
+  }
   // Nothing left: no menu at all rather than an empty one.
   return webkit_context_menu_get_n_items(menu) == 0 ? TRUE : FALSE;
 }

@@ -206,23 +206,6 @@ void applySettings(GtkWindow* window, const WindowSettings& settings) {
   paintBackground(GTK_WIDGET(window), settings.background);
 }
 
-// What the page may load: its own scheme; data: and blob: addresses, which hold what they
-// stand for and reach nothing; the origins the navigation policy trusts; and in a
-// development build the development server, over HTTP and over the socket of its hot
-// reload.
-std::vector<std::string> allowedAddresses(const HostContext& context) {
-  std::vector<std::string> allowed{
-      std::string(context.origin.substr(0, context.origin.find(':') + 1)), "data:", "blob:"};
-  for (const std::string_view origin : trustedOrigins())
-    allowed.push_back(std::string(origin) + "/");
-#ifdef ORVALUNE_DEV_SERVER
-  const std::string server = pageOrigin(context);
-  allowed.push_back(server + "/");
-  allowed.push_back("ws" + server.substr(server.find(':')) + "/");
-#endif
-  return allowed;
-}
-
 // The first load waits for the content filter, so that not even the page's first requests
 // pass before it. The window is on screen meanwhile.
 struct FirstLoad {
@@ -254,7 +237,7 @@ void loadBehindFilter(Shell& shell, WebKitWebView* view, std::string address) {
   // Called only while the Shell lives: its destructor cancels what is still pending.
   auto load = std::make_shared<FirstLoad>(shell, view, std::move(address));
   loadContentFilter(
-      shell.filters, originOnlyRules(allowedAddresses(shell.context)), shell.pendingLoads,
+      shell.filters, originOnlyRules(requestPrefixes({shell.context.origin, devServerOrigin(shell.context)})), shell.pendingLoads,
       [load](WebKitUserContentFilter* filter, const GError* error) {
         if (!filter) {
           stop(load->shell, {ShellFailure::Stage::Running,

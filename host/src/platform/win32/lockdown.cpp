@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "context_menu.h"
 #include "navigation.h"
 #include "platform/win32/com_handler.h"
 #include "platform/win32/text.h"
@@ -25,13 +26,6 @@ namespace orvalune::platform {
 using Microsoft::WRL::ComPtr;
 
 namespace {
-
-#ifdef ORVALUNE_DEV_SERVER
-// The development build is for looking inside the page: dev tools, Inspect and reload stay.
-constexpr BOOL kDevelopment = TRUE;
-#else
-constexpr BOOL kDevelopment = FALSE;
-#endif
 
 // The object's newer interface, or none where the installed runtime predates it.
 template <typename Interface>
@@ -167,35 +161,31 @@ bool isKeptMenuEntry(std::string_view name) {
   return std::ranges::find(kKept, name) != kKept.end();
 }
 
-// The kept entries, with a separator only between two groups of them. Where nothing is
-// kept, or the menu cannot be read, no menu opens at all.
+// Where nothing is kept, or the menu cannot be read, no menu opens at all. An entry that
+// cannot be read is not kept.
 HRESULT keepEditingEntries(ICoreWebView2ContextMenuRequestedEventArgs* args) {
   ComPtr<ICoreWebView2ContextMenuItemCollection> items;
   UINT32 count = 0;
   if (FAILED(args->get_MenuItems(&items)) || FAILED(items->get_Count(&count))) {
     return args->put_Handled(TRUE);
   }
-  std::vector<bool> kept(count, false);
-  bool keptBefore = false;
-  std::optional<UINT32> pendingSeparator;
+  std::vector<MenuEntry> entries(count, MenuEntry::Other);
   for (UINT32 at = 0; at < count; ++at) {
     ComPtr<ICoreWebView2ContextMenuItem> item;
     COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND kind{};
     if (FAILED(items->GetValueAtIndex(at, &item)) || FAILED(item->get_Kind(&kind))) continue;
-    if (kind == COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND_SEPARATOR) {
-      if (keptBefore && !pendingSeparator) pendingSeparator = at;
-      continue;
-    }
     LPWSTR name = nullptr;
-    if (FAILED(item->get_Name(&name)) || !isKeptMenuEntry(takeText(name))) continue;
-    kept[at] = true;
-    keptBefore = true;
-    if (pendingSeparator) kept[*std::exchange(pendingSeparator, std::nullopt)] = true;
+    if (kind == COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND_SEPARATOR) {
+      entries[at] = MenuEntry::Separator;
+    } else if (SUCCEEDED(item->get_Name(&name)) && isKeptMenuEntry(takeText(name))) {
+      entries[at] = MenuEntry::Editing;
+    }
   }
+  const std::vector<bool> kept = keptMenuEntries(entries);
   for (UINT32 at = count; at-- > 0;) {
     if (!kept[at] && FAILED(items->RemoveValueAtIndex(at))) return args->put_Handled(TRUE);
   }
-  return keptBefore ? S_OK : args->put_Handled(TRUE);
+  return std::ranges::find(kept, true) != kept.end() ? S_OK : args->put_Handled(TRUE);
 }
 
 // The browser's own keys, which a runtime from before ICoreWebView2Settings3 cannot be
@@ -243,7 +233,7 @@ HRESULT lockDownSettings(ICoreWebView2* webView, BOOL scriptEnabled) {
   if (SUCCEEDED(result)) result = engine->put_IsScriptEnabled(scriptEnabled);
   if (SUCCEEDED(result)) result = engine->put_AreHostObjectsAllowed(FALSE);
   if (SUCCEEDED(result)) result = engine->put_IsWebMessageEnabled(FALSE);
-  if (SUCCEEDED(result)) result = engine->put_AreDevToolsEnabled(kDevelopment);
+  if (SUCCEEDED(result)) result = engine->put_AreDevToolsEnabled(FALSE);
   // Zoom keys are off so the layout keeps the size the style sheet was made for.
   if (SUCCEEDED(result)) result = engine->put_IsZoomControlEnabled(FALSE);
   // No bubble with the address of the link under the pointer.
@@ -251,7 +241,7 @@ HRESULT lockDownSettings(ICoreWebView2* webView, BOOL scriptEnabled) {
   if (FAILED(result)) return result;
   // F5, Ctrl+R, Ctrl+P, Ctrl+F, Alt+Left and their kind; editing and movement keys stay.
   if (const auto keys = newer<ICoreWebView2Settings3>(engine.Get(), IID_ICoreWebView2Settings3)) {
-    result = keys->put_AreBrowserAcceleratorKeysEnabled(kDevelopment);
+    result = keys->put_AreBrowserAcceleratorKeysEnabled(FALSE);
   }
   if (const auto autofill = newer<ICoreWebView2Settings4>(engine.Get(), IID_ICoreWebView2Settings4);
       autofill && SUCCEEDED(result)) {
@@ -317,7 +307,7 @@ HRESULT lockDown(ICoreWebView2Controller* controller, ICoreWebView2* webView,
                               })
                               .Get());
   }
-  if (FAILED(result) || kDevelopment) return result;
+  if (FAILED(result)) return result;
   ComPtr<ICoreWebView2Settings> engine;
   result = webView->get_Settings(&engine);
   if (FAILED(result)) return result;
