@@ -59,6 +59,14 @@ struct Pending {
   }
 };
 
+// WebKitGTK refuses a removal without a callback, and removes nothing then. A filter that
+// stays behind costs only room in the cache, so its failure is left unsaid: the error
+// stream is for the program's own failures.
+void onRemoved(GObject* store, GAsyncResult* result, gpointer) {
+  webkit_user_content_filter_store_remove_finish(WEBKIT_USER_CONTENT_FILTER_STORE(store), result,
+                                                 nullptr);
+}
+
 void onIdentifiers(GObject* store, GAsyncResult* result, gpointer current) {
   std::unique_ptr<std::string> kept(static_cast<std::string*>(current));
   g_auto(GStrv) identifiers = webkit_user_content_filter_store_fetch_identifiers_finish(
@@ -66,7 +74,7 @@ void onIdentifiers(GObject* store, GAsyncResult* result, gpointer current) {
   for (char** identifier = identifiers; identifier && *identifier; ++identifier) {
     if (g_str_has_prefix(*identifier, kIdentifierPrefix.data()) && *kept != *identifier) {
       webkit_user_content_filter_store_remove(WEBKIT_USER_CONTENT_FILTER_STORE(store), *identifier,
-                                              nullptr, nullptr, nullptr);
+                                              nullptr, onRemoved, nullptr);
     }
   }
 }
