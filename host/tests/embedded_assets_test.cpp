@@ -73,7 +73,7 @@ const Bundle& bundle() {
 }
 
 HttpResponse serveUrl(std::string_view url) {
-  return serveAppRequest(embeddedAssets(), hostConfig().contentSecurityPolicy, url,
+  return serveAppRequest(linkedAssets(), hostConfig().contentSecurityPolicy, url,
                          "orvalune://localhost");
 }
 

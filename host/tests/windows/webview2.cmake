@@ -9,13 +9,12 @@ target_link_libraries(orvalune_webview2_doubles PUBLIC orvalune_host orvalune_we
   ole32 uuid PRIVATE orvalune_warnings)
 
 add_executable(web-resource-tests "${windows_tests}/web_resource_test.cpp")
-target_link_libraries(web-resource-tests PRIVATE orvalune_web_resource
+target_link_libraries(web-resource-tests PRIVATE orvalune_web_resource orvalune_assets
   orvalune_webview2_doubles GTest::gtest_main orvalune_warnings)
 
 # The same lines as orvalune-answers prints for the Linux host, for the front end and for
-# the packed table's test folder (files stored compressed and as they are). The host
-# library brings the front end's table too: the table named first on the link line is the
-# one whose embeddedAssets() the program gets, and the other is never pulled in.
+# the packed table's test folder (files stored compressed and as they are), each program
+# with its own table.
 foreach(answers IN ITEMS "web-resource-answers|orvalune_assets"
     "web-resource-packed-fixture-answers|orvalune_packed_fixture")
   string(REPLACE "|" ";" answers "${answers}")

@@ -1,8 +1,9 @@
-#include "platform/gtk/failure_dialog.h"
-
 #include <gtk/gtk.h>
 
 #include <string>
+#include <string_view>
+
+#include "platform/platform.h"
 
 namespace orvalune::platform {
 namespace {

@@ -44,12 +44,12 @@ std::string_view appOrigin() { return "http://orvalune.localhost"; }
 
 // Without STACK_SIZE_PARAM_IS_A_RESERVATION the size would be the memory committed at
 // once; the thread needs the room, not the memory.
-std::optional<std::string> runOnNewThread(std::string_view name, std::size_t stackSize,
+std::optional<ShellFailure> runOnNewThread(std::string_view name, std::size_t stackSize,
                                           const std::function<void()>& job) {
   ThreadJob thread{widen(name), job};
   HANDLE handle =
       CreateThread(nullptr, stackSize, runJob, &thread, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-  if (!handle) return describeError(GetLastError());
+  if (!handle) return ShellFailure{ShellFailure::Stage::Running, describeError(GetLastError())};
   WaitForSingleObject(handle, INFINITE);
   CloseHandle(handle);
   return std::nullopt;
