@@ -1,7 +1,7 @@
 #pragma once
 
-// Makes the web view a program's window rather than a browser tab. The board lives in the
-// page's memory only, so whatever would replace the page loses the user's work.
+// Makes the web view a program's window rather than a browser tab. The user's work lives
+// in the page's memory, so whatever would replace the page loses it.
 
 #include <WebView2.h>
 

@@ -56,14 +56,12 @@ std::optional<ShellFailure> runOnNewThread(std::string_view name, std::size_t st
 }
 
 std::optional<std::filesystem::path> webViewDataFolder(std::string_view identifier) {
-  wchar_t* localAppData = nullptr;
-  const HRESULT found = SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &localAppData);
-  std::optional<std::filesystem::path> folder;
-  if (SUCCEEDED(found) && localAppData && *localAppData) {
-    folder = std::filesystem::path(localAppData) / widen(identifier);
-  }
-  CoTaskMemFree(localAppData);
-  return folder;
+  wchar_t* found = nullptr;
+  const HRESULT result = SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &found);
+  // Freed whether the call succeeded or not, as its reference asks.
+  const CoTaskString localAppData(found);
+  if (FAILED(result) || !localAppData || !*localAppData) return std::nullopt;
+  return std::filesystem::path(localAppData.get()) / widen(identifier);
 }
 
 }  // namespace orvalune::platform

@@ -66,7 +66,7 @@ std::optional<std::string> addressOf(ICoreWebView2WebResourceRequestedEventArgs&
   if (FAILED(args.get_Request(&request)) || FAILED(request->get_Uri(&uri)) || uri == nullptr) {
     return std::nullopt;
   }
-  const std::unique_ptr<wchar_t, decltype(&CoTaskMemFree)> owned(uri, CoTaskMemFree);
+  const CoTaskString owned(uri);
   return narrow(uri);
 }
 

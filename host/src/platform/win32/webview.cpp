@@ -82,9 +82,9 @@ ShellFailure showMissingRuntime(HWND window, HRESULT result) {
 }
 
 // What each kind of ProcessFailed does to the program, from the runtime's reference of
-// COREWEBVIEW2_PROCESS_FAILED_KIND. The board lives in the page's memory, so a failure
-// that takes the page with it ends the program with the failure shown, never a reload
-// of an empty board:
+// COREWEBVIEW2_PROCESS_FAILED_KIND. The user's work lives in the page's memory, so a
+// failure that takes the page with it ends the program with the failure shown, never a
+// reload of an empty page:
 //   BROWSER_PROCESS_EXITED        the web view is closed for good              ends
 //   RENDER_PROCESS_EXITED         the page is gone, an error page shows        ends
 //   RENDER_PROCESS_UNRESPONSIVE   the page hangs (raised again every few
@@ -94,14 +94,17 @@ ShellFailure showMissingRuntime(HWND window, HRESULT result) {
 //   UTILITY, SANDBOX_HELPER, GPU, PPAPI_PLUGIN, PPAPI_BROKER and
 //   UNKNOWN_PROCESS_EXITED        a helper process, which the runtime starts
 //                                 again by itself; the page goes on            left
-std::optional<std::string> fatalProcessFailure(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
+std::optional<ShellFailure> fatalProcessFailure(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
+  const auto running = [](const char* what) {
+    return ShellFailure{ShellFailure::Stage::Running, what};
+  };
   switch (kind) {
     case COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED:
-      return "the web view's browser process ended";
+      return running("the web view's browser process ended");
     case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED:
-      return "the web view's page process ended";
+      return running("the web view's page process ended");
     case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE:
-      return "the web view's page stopped responding";
+      return running("the web view's page stopped responding");
     default:
       return std::nullopt;
   }
@@ -110,8 +113,8 @@ std::optional<std::string> fatalProcessFailure(COREWEBVIEW2_PROCESS_FAILED_KIND 
 // The window's own colour behind the page, so nothing white shows before it paints.
 HRESULT paintBackground(ICoreWebView2Controller* controller, Rgba colour) {
   ComPtr<ICoreWebView2Controller2> withBackground;
-  HRESULT result = controller->QueryInterface(
-      IID_ICoreWebView2Controller2, reinterpret_cast<void**>(withBackground.GetAddressOf()));
+  const HRESULT result = controller->QueryInterface(
+      iidOf<ICoreWebView2Controller2>(), reinterpret_cast<void**>(withBackground.GetAddressOf()));
   if (FAILED(result)) return result;
   return withBackground->put_DefaultBackgroundColor(
       COREWEBVIEW2_COLOR{colour.alpha, colour.red, colour.green, colour.blue});
@@ -125,9 +128,7 @@ using WeakSession = std::weak_ptr<WebViewSession>;
 // a server on this machine, not even what the page's policy allows.
 HRESULT interceptEveryRequest(ICoreWebView2* webView) {
   constexpr wchar_t kEveryAddress[] = L"*";
-  ComPtr<ICoreWebView2_22> withSourceKinds;
-  if (SUCCEEDED(webView->QueryInterface(
-          IID_ICoreWebView2_22, reinterpret_cast<void**>(withSourceKinds.GetAddressOf())))) {
+  if (const auto withSourceKinds = queryNewer<ICoreWebView2_22>(webView)) {
     return withSourceKinds->AddWebResourceRequestedFilterWithRequestSourceKinds(
         kEveryAddress, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL,
         COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_ALL);
@@ -144,35 +145,29 @@ HRESULT serveAppOrigin(WebViewSession& session, const WeakSession& weak) {
   if (session.responder == nullptr) return lastErrorAsFailure();
   const HRESULT result = interceptEveryRequest(session.webView.Get());
   if (FAILED(result)) return result;
-  return session.registrations.add(
+  return session.registrations.on(
       session.webView.Get(), &ICoreWebView2::add_WebResourceRequested,
       &ICoreWebView2::remove_WebResourceRequested,
-      makeHandler<ICoreWebView2WebResourceRequestedEventHandler>(
-          IID_ICoreWebView2WebResourceRequestedEventHandler,
-          [weak](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
-            // The handler is removed before the responder ends, so it always finds one.
-            const auto session = weak.lock();
-            return session ? session->responder->handle(args) : S_OK;
-          })
-          .Get());
+      [weak](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
+        // The handler is removed before the responder ends, so it always finds one.
+        const auto session = weak.lock();
+        return session ? session->responder->handle(args) : S_OK;
+      });
 }
 
 HRESULT watchProcesses(WebViewSession& session, const WeakSession& weak) {
-  return session.registrations.add(
+  return session.registrations.on(
       session.webView.Get(), &ICoreWebView2::add_ProcessFailed,
       &ICoreWebView2::remove_ProcessFailed,
-      makeHandler<ICoreWebView2ProcessFailedEventHandler>(
-          IID_ICoreWebView2ProcessFailedEventHandler,
-          [weak](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
-            COREWEBVIEW2_PROCESS_FAILED_KIND kind{};
-            if (FAILED(args->get_ProcessFailedKind(&kind))) return S_OK;
-            const auto session = weak.lock();
-            if (const auto what = fatalProcessFailure(kind); session && what) {
-              session->fail({ShellFailure::Stage::Running, *what});
-            }
-            return S_OK;
-          })
-          .Get());
+      [weak](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
+        COREWEBVIEW2_PROCESS_FAILED_KIND kind{};
+        if (FAILED(args->get_ProcessFailedKind(&kind))) return S_OK;
+        const auto session = weak.lock();
+        if (auto failure = fatalProcessFailure(kind); session && failure) {
+          session->fail(std::move(*failure));
+        }
+        return S_OK;
+      });
 }
 
 // The web view covers the window's client area, and is hidden while the window is
@@ -197,17 +192,16 @@ void focusPage(const WebViewSession& session) {
 HRESULT controllerReady(WebViewSession& session, const WeakSession& weak,
                         ICoreWebView2Controller* controller) {
   session.controller = controller;
-  HRESULT result = controller->get_CoreWebView2(&session.webView);
-  if (SUCCEEDED(result)) result = paintBackground(controller, session.settings.background);
-  if (SUCCEEDED(result)) {
-    result = lockDownSettings(session.webView.Get(), session.settings.scriptEnabled);
-  }
-  if (SUCCEEDED(result)) {
-    result = lockDown(controller, session.webView.Get(), std::string(session.context.origin),
-                      session.registrations);
-  }
-  if (SUCCEEDED(result)) result = serveAppOrigin(session, weak);
-  if (SUCCEEDED(result)) result = watchProcesses(session, weak);
+  const HRESULT result = inOrder(
+      [&] { return controller->get_CoreWebView2(&session.webView); },
+      [&] { return paintBackground(controller, session.settings.background); },
+      [&] { return lockDownSettings(session.webView.Get(), session.settings.scriptEnabled); },
+      [&] {
+        return lockDown(controller, session.webView.Get(), std::string(session.context.origin),
+                        session.registrations);
+      },
+      [&] { return serveAppOrigin(session, weak); },
+      [&] { return watchProcesses(session, weak); });
   if (FAILED(result)) return result;
   fitToWindow(session);
   // The window opened in front before the runtime was ready, so it took the keyboard then.
@@ -222,7 +216,6 @@ HRESULT environmentReady(WebViewSession& session, const WeakSession& weak,
   return environment->CreateCoreWebView2Controller(
       session.window,
       makeHandler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
-          IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
           [weak](HRESULT created, ICoreWebView2Controller* controller) {
             const auto session = weak.lock();
             if (!session || session->ended) return S_OK;
@@ -254,7 +247,7 @@ class RuntimeWebView final : public WebView {
     session.environment.Reset();
   }
 
-  void follow(UINT message, WPARAM wParam, LPARAM) noexcept override {
+  void onWindowMessage(UINT message, WPARAM wParam, LPARAM) noexcept override {
     WebViewSession& session = *session_;
     switch (message) {
       case WM_SIZE: {
@@ -306,9 +299,7 @@ std::variant<std::unique_ptr<WebView>, ShellFailure> attachWebView(HWND window,
                                                                    const WindowSettings& settings,
                                                                    WebViewFailed failed) {
   const auto loader = loadWebView2Loader();
-  if (const auto* error = std::get_if<std::string>(&loader)) {
-    return ShellFailure{ShellFailure::Stage::WindowSetup, *error};
-  }
+  if (const auto* failure = std::get_if<ShellFailure>(&loader)) return *failure;
   const auto createEnvironment = std::get<CreateEnvironmentFunction>(loader);
 
   const std::shared_ptr<WebViewSession> session(new WebViewSession{
@@ -331,7 +322,6 @@ std::variant<std::unique_ptr<WebView>, ShellFailure> attachWebView(HWND window,
   const HRESULT started = createEnvironment(
       nullptr, dataFolderText.c_str(), nullptr,
       makeHandler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
-          IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
           [weak](HRESULT created, ICoreWebView2Environment* environment) {
             const auto session = weak.lock();
             if (!session || session->ended) return S_OK;
