@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "row_name.h"
+
 namespace orvalune {
 namespace {
 
@@ -64,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Menus, ContextMenuTest, ::testing::Values(
     MenuCase{"DroppedEntryBeforeSeparator", "eo|e", "e|e"},
     // A selected link: open in new window, download | copy link | inspect.
     MenuCase{"Link", "oo|e|o", "e"}
-));
+),
+    orvalune::testing::RowName{});
 // clang-format on
 
 }  // namespace

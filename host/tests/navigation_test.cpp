@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "row_name.h"
+
 namespace orvalune {
 namespace {
 
@@ -129,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(Verdicts, NavigationTest, ::testing::Values(
     NavigationCase{"NulByte", kOwnScheme, std::string("https://example.com/\0x", 21), kPage, kUser, kRefuse},
     NavigationCase{"BrokenEscape", kOwnScheme, "https://example.com/%2", kPage, kUser, kRefuse},
     NavigationCase{"EscapeNotHex", kOwnScheme, "https://example.com/%zz", kPage, kUser, kRefuse}
-));
+),
+    orvalune::testing::RowName{});
 // clang-format on
 
 // A development build's page comes from the development server, whose hot reload talks
@@ -193,7 +196,8 @@ TEST_P(RequestTest, DecidesAsTheFiltersMust) {
   EXPECT_EQ(decideRequest(row.address, row.origins), row.expected) << row.address;
 }
 
-INSTANTIATE_TEST_SUITE_P(Verdicts, RequestTest, ::testing::ValuesIn(kRequestCases));
+INSTANTIATE_TEST_SUITE_P(Verdicts, RequestTest, ::testing::ValuesIn(kRequestCases),
+                         orvalune::testing::RowName{});
 
 // The content filter matches the starts of addresses only: whatever the rule serves or lets
 // through must pass it, or the page would miss it in the window alone.
@@ -201,9 +205,9 @@ TEST(RequestPrefixesTest, PassEveryAddressTheRuleKeeps) {
   for (const RequestCase& row : kRequestCases) {
     if (row.expected == kBlock) continue;
     const auto prefixes = requestPrefixes(row.origins);
-    EXPECT_TRUE(std::ranges::any_of(prefixes, [&row](const std::string& prefix) {
-      return row.address.starts_with(prefix);
-    })) << row.name << ": " << row.address;
+    EXPECT_TRUE(std::ranges::any_of(
+        prefixes, [&row](const std::string& prefix) { return row.address.starts_with(prefix); }))
+        << row.name << ": " << row.address;
   }
 }
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "row_name.h"
 #include "support.h"
 
 namespace orvalune {
@@ -175,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"a linked style sheet missing", {"assets/index-Yy8.css"},
                     "index.html names \"./assets/index-Yy8.css\", which"},
         FailureCase{"the script missing", {"assets/index-Zz9.js"},
-                    "index.html names \"./assets/index-Zz9.js\", which"}));
+                    "index.html names \"./assets/index-Zz9.js\", which"}),
+    orvalune::testing::RowName{});
 // clang-format on
 
 }  // namespace
