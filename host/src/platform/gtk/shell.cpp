@@ -26,16 +26,15 @@
 namespace orvalune::platform {
 namespace {
 
-constexpr std::array kIconFiles{"32x32.png", "128x128.png", "128x128@2x.png"};
-
 // The packaging icons are compiled in as a GResource under the identifier's path,
-// /com/example/app/icons/: the build writes icons.gresource.xml from the same identifier.
-std::string iconResource(std::string_view identifier, std::string_view file) {
+// /com/example/app/icons/: the build writes icons.gresource.xml from the same identifier,
+// and the list of icons (ORVALUNE_PNG_ICONS in CMakeLists.txt).
+std::string iconFolder(std::string_view identifier) {
   // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "/" + std::string.
   std::string path("/");
   path.append(identifier);
   std::ranges::replace(path, '.', '/');
-  path.append("/icons/").append(file);
+  path.append("/icons/");
   return path;
 }
 
@@ -167,19 +166,29 @@ void paintBackground(GtkWidget* window, Rgba colour) {
 }
 
 std::optional<ShellFailure> setIcons(GtkWindow* window, std::string_view identifier) {
+  const std::string folder = iconFolder(identifier);
+  const auto failure = [](const std::string& what, const GError* error) {
+    return ShellFailure{ShellFailure::Stage::WindowSetup,
+                        "cannot load the window icon " + what + ": " + error->message};
+  };
+  g_autoptr(GError) error = nullptr;
+  g_auto(GStrv) files =
+      g_resources_enumerate_children(folder.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, &error);
+  if (!files) return failure(folder, error);
   GList* icons = nullptr;
-  for (const char* file : kIconFiles) {
-    const std::string resource = iconResource(identifier, file);
-    g_autoptr(GError) error = nullptr;
+  for (char** file = files; *file; ++file) {
+    const std::string resource = folder + *file;
     GdkPixbuf* icon = gdk_pixbuf_new_from_resource(resource.c_str(), &error);
     if (!icon) {
       g_list_free_full(icons, g_object_unref);
-      return ShellFailure{ShellFailure::Stage::WindowSetup,
-                          std::string("cannot load the window icon ") + resource + ": " +
-                              error->message};
+      return failure(resource, error);
     }
     icons = g_list_append(icons, icon);
   }
+  // Smallest first, as the window manager has always been given them.
+  icons = g_list_sort(icons, [](gconstpointer a, gconstpointer b) {
+    return gdk_pixbuf_get_width(GDK_PIXBUF(a)) - gdk_pixbuf_get_width(GDK_PIXBUF(b));
+  });
   gtk_window_set_icon_list(window, icons);
   g_list_free_full(icons, g_object_unref);
   return std::nullopt;
