@@ -202,6 +202,17 @@ std::vector<std::string> split(std::string_view text, std::string_view separator
   }
 }
 
+// The web view lays out dates and numbers by the language the host gives it, which must be
+// the one the served page declares, whatever page web/ holds.
+TEST(EmbeddedAssetsTest, HostLanguageIsTheServedPagesOwn) {
+  const HttpResponse entry = serveUrl("orvalune://localhost/index.html");
+  ASSERT_EQ(entry.status, 200);
+  std::smatch lang;
+  ASSERT_TRUE(std::regex_search(entry.body, lang, std::regex(R"re(<html\b[^>]*\blang="([^"]*)")re")))
+      << entry.body.substr(0, 200);
+  EXPECT_EQ(lang[1].str(), hostConfig().language);
+}
+
 TEST(EmbeddedAssetsTest, PolicyAllowsExactlyTheServedScript) {
   const auto document = serveUrl("orvalune://localhost/");
   ASSERT_EQ(document.headers.size(), 3u);
