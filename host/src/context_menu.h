@@ -9,8 +9,8 @@ namespace orvalune {
 // for editing (cut, copy, paste, a spelling guess, copying a link's address) each platform
 // reads from its engine's own names.
 enum class MenuEntry {
-  Editing,    // works on the text under the pointer: kept
-  Other,      // Back, Reload, Open in New Window, Download, Inspect...: replaces or leaves the page
+  Editing,  // works on the text under the pointer: kept
+  Other,    // Back, Reload, Open in New Window, Download, Inspect...: replaces or leaves the page
   Separator,
 };
 

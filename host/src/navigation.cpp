@@ -5,8 +5,8 @@
 #include <cctype>
 #include <iterator>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "origin.h"
 
@@ -148,6 +148,7 @@ std::string socketOrigin(std::string_view server) {
 // server through.
 std::vector<std::string> passedOrigins(const PageOrigins& origins) {
   std::vector<std::string> passed;
+  passed.reserve(kTrustedOrigins.size() + 2);
   for (const std::string_view origin : kTrustedOrigins) passed.push_back(std::string(origin) + "/");
   if (!origins.devServer.empty()) {
     passed.push_back(std::string(origins.devServer) + "/");

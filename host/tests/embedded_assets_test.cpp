@@ -208,7 +208,8 @@ TEST(EmbeddedAssetsTest, HostLanguageIsTheServedPagesOwn) {
   const HttpResponse entry = serveUrl("orvalune://localhost/index.html");
   ASSERT_EQ(entry.status, 200);
   std::smatch lang;
-  ASSERT_TRUE(std::regex_search(entry.body, lang, std::regex(R"re(<html\b[^>]*\blang="([^"]*)")re")))
+  ASSERT_TRUE(
+      std::regex_search(entry.body, lang, std::regex(R"re(<html\b[^>]*\blang="([^"]*)")re")))
       << entry.body.substr(0, 200);
   EXPECT_EQ(lang[1].str(), hostConfig().language);
 }

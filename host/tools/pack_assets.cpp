@@ -217,8 +217,7 @@ bool isIdentifier(std::string_view name) {
 void pack(std::string_view accessor, const fs::path& folder, const fs::path& output,
           const std::vector<fs::path>& inputs) {
   if (!isIdentifier(accessor)) {
-    throw PackError(std::string("the table's accessor ").append(accessor) +
-                    " is not a C++ name");
+    throw PackError(std::string("the table's accessor ").append(accessor) + " is not a C++ name");
   }
   if (!fs::is_directory(folder)) {
     // append() rather than "literal" + temporary, which GCC 12 warns about falsely

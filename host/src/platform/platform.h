@@ -44,7 +44,7 @@ std::string_view appOrigin();
 // to end. Returns the system's description of the error when the thread cannot be started
 // (then `job` has not run). `job` must not throw.
 std::optional<ShellFailure> runOnNewThread(std::string_view name, std::size_t stackSize,
-                                          const std::function<void()>& job);
+                                           const std::function<void()>& job);
 
 // The folder where the web view keeps the data of the application named by `identifier`
 // (its local storage among it), inside the user's own data folder; nothing when that

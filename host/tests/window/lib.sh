@@ -205,7 +205,9 @@ run_probe() {
   echo "${line#probe: }"
 }
 
-# Screenshots of $window, each kept as $work/<name>.png.
+# Screenshots of $window, which the test sets before it calls these, each kept as
+# $work/<name>.png.
+# shellcheck disable=SC2154
 shot() { import -window "$window" "$work/$1.png" 2>/dev/null; }
 # differing_pixels <a> <b>: how many pixels of two screenshots differ. compare reports the
 # count on stderr, in exponent form once it is large, and fails when the images differ.

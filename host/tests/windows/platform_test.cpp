@@ -39,8 +39,7 @@ TEST(ContextThreadTest, ReportsTheSystemsReasonWhenTheThreadCannotStart) {
   ASSERT_TRUE(failure.has_value());
   EXPECT_FALSE(ran);
   EXPECT_FALSE(failure->description.empty());
-  EXPECT_EQ(failure->description.find_first_of("\r\n"), std::string::npos)
-      << failure->description;
+  EXPECT_EQ(failure->description.find_first_of("\r\n"), std::string::npos) << failure->description;
 }
 
 TEST(ErrorTextTest, IsTheSystemsSentenceWithoutItsLineBreakOrElseTheCode) {

@@ -122,8 +122,8 @@ std::string originOnlyRules(const std::vector<std::string>& allowed) {
 
 void loadContentFilter(WebKitUserContentFilterStore* store, const std::string& rules,
                        GCancellable* cancellable, FilterReady done, gpointer data) {
-  auto* pending = new Pending{addReference(store), addReference(cancellable), identifierFor(rules),
-                              rules, done, data};
+  auto* pending = new Pending{
+      addReference(store), addReference(cancellable), identifierFor(rules), rules, done, data};
   webkit_user_content_filter_store_load(store, pending->identifier.c_str(), cancellable, onLoaded,
                                         pending);
 }

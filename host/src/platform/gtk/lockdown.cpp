@@ -127,9 +127,8 @@ gboolean onContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKi
     auto* item = static_cast<WebKitContextMenuItem*>(entry->data);
     items.push_back(item);
     entries.push_back(webkit_context_menu_item_is_separator(item) ? MenuEntry::Separator
-                      : isKept(webkit_context_menu_item_get_stock_action(item))
-                          ? MenuEntry::Editing
-                          : MenuEntry::Other);
+                      : isKept(webkit_context_menu_item_get_stock_action(item)) ? MenuEntry::Editing
+                                                                                : MenuEntry::Other);
   }
   const std::vector<bool> kept = keptMenuEntries(entries);
   for (std::size_t at = 0; at < items.size(); ++at) {

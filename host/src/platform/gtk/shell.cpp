@@ -40,7 +40,9 @@ std::string iconFolder(std::string_view identifier) {
 
 // The compiled rules are a boxed type of WebKit's rather than a GObject.
 struct FilterUnref {
-  void operator()(WebKitUserContentFilter* filter) const { webkit_user_content_filter_unref(filter); }
+  void operator()(WebKitUserContentFilter* filter) const {
+    webkit_user_content_filter_unref(filter);
+  }
 };
 
 // A window's first load, waiting for the content filter.
@@ -90,9 +92,8 @@ GdkRGBA toGdk(Rgba colour) {
 // preferences, and without a word, where it cannot make them.
 std::optional<ShellFailure> makeFolder(const std::string& folder, const char* what) {
   if (g_mkdir_with_parents(folder.c_str(), 0700) == 0) return std::nullopt;
-  return ShellFailure{ShellFailure::Stage::Running,
-                      std::string("cannot create ") + what + " " + folder + ": " +
-                          g_strerror(errno)};
+  return ShellFailure{ShellFailure::Stage::Running, std::string("cannot create ") + what + " " +
+                                                        folder + ": " + g_strerror(errno)};
 }
 
 struct Folders {

@@ -37,7 +37,7 @@ void* runJob(void* data) {
 }  // namespace
 
 std::optional<ShellFailure> runOnNewThread(std::string_view name, std::size_t stackSize,
-                                          const std::function<void()>& job) {
+                                           const std::function<void()>& job) {
   ThreadJob thread{std::string(name), job};
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);

@@ -13,9 +13,11 @@ template <typename Interface>
 const IID& iidOf() = delete;
 
 // One line an interface; a macro, since each needs its own IID_ name pasted in.
-#define ORVALUNE_IID_OF(Interface) \
-  template <>                      \
-  inline const IID& iidOf<Interface>() { return IID_##Interface; }
+#define ORVALUNE_IID_OF(Interface)       \
+  template <>                            \
+  inline const IID& iidOf<Interface>() { \
+    return IID_##Interface;              \
+  }
 
 ORVALUNE_IID_OF(ICoreWebView2_11)
 ORVALUNE_IID_OF(ICoreWebView2_22)

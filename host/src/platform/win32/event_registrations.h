@@ -49,8 +49,7 @@ class EventRegistrations {
              HRESULT (STDMETHODCALLTYPE Source::*addHandler)(Handler*, EventRegistrationToken*),
              HRESULT (STDMETHODCALLTYPE Source::*removeHandler)(EventRegistrationToken),
              Function function) {
-    return add(source, addHandler, removeHandler,
-               makeHandler<Handler>(std::move(function)).Get());
+    return add(source, addHandler, removeHandler, makeHandler<Handler>(std::move(function)).Get());
   }
 
   // Removes every handler added, the last first.

@@ -219,15 +219,15 @@ HRESULT swallowBrowserKey(ICoreWebView2AcceleratorKeyPressedEventArgs* args) {
 HRESULT lockDownSettings(ICoreWebView2* webView, BOOL scriptEnabled) {
   ComPtr<ICoreWebView2Settings> engine;
   if (const HRESULT result = webView->get_Settings(&engine); FAILED(result)) return result;
-  const HRESULT basics = inOrder(
-      [&] { return engine->put_IsScriptEnabled(scriptEnabled); },
-      [&] { return engine->put_AreHostObjectsAllowed(FALSE); },
-      [&] { return engine->put_IsWebMessageEnabled(FALSE); },
-      [&] { return engine->put_AreDevToolsEnabled(FALSE); },
-      // Zoom keys are off so the layout keeps the size the style sheet was made for.
-      [&] { return engine->put_IsZoomControlEnabled(FALSE); },
-      // No bubble with the address of the link under the pointer.
-      [&] { return engine->put_IsStatusBarEnabled(FALSE); });
+  const HRESULT basics =
+      inOrder([&] { return engine->put_IsScriptEnabled(scriptEnabled); },
+              [&] { return engine->put_AreHostObjectsAllowed(FALSE); },
+              [&] { return engine->put_IsWebMessageEnabled(FALSE); },
+              [&] { return engine->put_AreDevToolsEnabled(FALSE); },
+              // Zoom keys are off so the layout keeps the size the style sheet was made for.
+              [&] { return engine->put_IsZoomControlEnabled(FALSE); },
+              // No bubble with the address of the link under the pointer.
+              [&] { return engine->put_IsStatusBarEnabled(FALSE); });
   if (FAILED(basics)) return basics;
   // F5, Ctrl+R, Ctrl+P, Ctrl+F, Alt+Left and their kind; editing and movement keys stay.
   if (const auto keys = queryNewer<ICoreWebView2Settings3>(engine.Get())) {

@@ -20,7 +20,8 @@ HRESULT lockDownSettings(ICoreWebView2* webView, BOOL scriptEnabled);
 // The page never leaves `pageOrigin` (the core's navigation policy decides, and what it
 // hands out opens in the system's handler), no second window opens, no permission is
 // granted or asked for, the context menu keeps editing entries only and, on a runtime
-// without the switch for them, the browser's keys are caught at `controller`. Every handler goes into `registrations`, which removes it.
+// without the switch for them, the browser's keys are caught at `controller`. Every handler goes
+// into `registrations`, which removes it.
 HRESULT lockDown(ICoreWebView2Controller* controller, ICoreWebView2* webView,
                  std::string pageOrigin, EventRegistrations& registrations);
 

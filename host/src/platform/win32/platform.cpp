@@ -45,7 +45,7 @@ std::string_view appOrigin() { return "http://orvalune.localhost"; }
 // Without STACK_SIZE_PARAM_IS_A_RESERVATION the size would be the memory committed at
 // once; the thread needs the room, not the memory.
 std::optional<ShellFailure> runOnNewThread(std::string_view name, std::size_t stackSize,
-                                          const std::function<void()>& job) {
+                                           const std::function<void()>& job) {
   ThreadJob thread{widen(name), job};
   HANDLE handle =
       CreateThread(nullptr, stackSize, runJob, &thread, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);

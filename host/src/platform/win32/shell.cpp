@@ -92,9 +92,9 @@ SIZE outerSize(const Window& window, LogicalSize inner, UINT dpi) {
 }
 
 OwnedIcon loadIcon(int width, int height) {
-  return OwnedIcon(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr),
-                                                 MAKEINTRESOURCEW(kIconGroup), IMAGE_ICON, width,
-                                                 height, LR_DEFAULTCOLOR)));
+  return OwnedIcon(
+      static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kIconGroup),
+                                    IMAGE_ICON, width, height, LR_DEFAULTCOLOR)));
 }
 
 // The title bar's and the taskbar's icons, each picked by Windows from the icon group's

@@ -200,8 +200,7 @@ HRESULT controllerReady(WebViewSession& session, const WeakSession& weak,
         return lockDown(controller, session.webView.Get(), std::string(session.context.origin),
                         session.registrations);
       },
-      [&] { return serveAppOrigin(session, weak); },
-      [&] { return watchProcesses(session, weak); });
+      [&] { return serveAppOrigin(session, weak); }, [&] { return watchProcesses(session, weak); });
   if (FAILED(result)) return result;
   fitToWindow(session);
   // The window opened in front before the runtime was ready, so it took the keyboard then.
