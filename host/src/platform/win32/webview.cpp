@@ -41,19 +41,29 @@ struct WebViewSession {
   std::unique_ptr<WebResourceResponder> responder{};
   EventRegistrations registrations{};
   bool minimised = false;
-  bool ended = false;     // a failure has been reported, or the web view ended: nothing more
-  bool attaching = true;  // attachWebView has not returned yet, and returns what fails meanwhile
-  std::optional<ShellFailure> early{};
-  HRESULT missingRuntime = S_OK;  // how the runtime was found missing, before its dialog
+  enum class Phase {
+    Attaching,  // attachWebView has not returned yet, and returns what fails meanwhile
+    Running,    // a failure goes to `failed`
+    Ended,      // a failure has been reported, or the web view ended: nothing more
+  };
+  Phase phase = Phase::Attaching;
+  std::optional<ShellFailure> failedWhileAttaching{};
+  // How the runtime was found missing, until its dialog has been shown: by attachWebView
+  // when it was found so while attaching, otherwise once the window's loop gets to it.
+  std::optional<HRESULT> missingRuntime{};
 
   void fail(ShellFailure failure) {
-    if (ended) return;
-    ended = true;
-    if (attaching) {
-      early = std::move(failure);
-    } else {
-      failed(std::move(failure));
+    switch (phase) {
+      case Phase::Attaching:
+        failedWhileAttaching = std::move(failure);
+        break;
+      case Phase::Running:
+        failed(std::move(failure));
+        break;
+      case Phase::Ended:
+        return;
     }
+    phase = Phase::Ended;
   }
 };
 
@@ -217,7 +227,7 @@ HRESULT environmentReady(WebViewSession& session, const WeakSession& weak,
       makeHandler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
           [weak](HRESULT created, ICoreWebView2Controller* controller) {
             const auto session = weak.lock();
-            if (!session || session->ended) return S_OK;
+            if (!session || session->phase == WebViewSession::Phase::Ended) return S_OK;
             if (SUCCEEDED(created) && controller == nullptr) created = E_POINTER;
             if (SUCCEEDED(created)) {
               created = resultOf([&] { return controllerReady(*session, weak, controller); });
@@ -236,7 +246,7 @@ class RuntimeWebView final : public WebView {
 
   ~RuntimeWebView() override {
     WebViewSession& session = *session_;
-    session.ended = true;
+    session.phase = WebViewSession::Phase::Ended;
     session.registrations.removeAll();
     // The browser processes end with the controller rather than outliving the window.
     if (session.controller != nullptr) session.controller->Close();
@@ -266,9 +276,9 @@ class RuntimeWebView final : public WebView {
         focusPage(session);
         break;
       case kShowMissingRuntime:
-        if (session.ended) break;
+        if (session.phase != WebViewSession::Phase::Running || !session.missingRuntime) break;
         resultOf([&] {
-          session.fail(showMissingRuntime(session.window, session.missingRuntime));
+          session.fail(showMissingRuntime(session.window, *session.missingRuntime));
           return S_OK;
         });
         break;
@@ -285,7 +295,7 @@ class RuntimeWebView final : public WebView {
 // attachWebView, still waiting for the loader, shows it on its return.
 void runtimeFoundMissing(WebViewSession& session, HRESULT result) {
   session.missingRuntime = result;
-  if (session.attaching) return;
+  if (session.phase == WebViewSession::Phase::Attaching) return;
   if (!PostMessageW(session.window, kShowMissingRuntime, 0, 0)) {
     session.fail(setupFailure("could not find the WebView2 Runtime", result));
   }
@@ -323,7 +333,7 @@ std::variant<std::unique_ptr<WebView>, ShellFailure> attachWebView(HWND window,
       makeHandler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
           [weak](HRESULT created, ICoreWebView2Environment* environment) {
             const auto session = weak.lock();
-            if (!session || session->ended) return S_OK;
+            if (!session || session->phase == WebViewSession::Phase::Ended) return S_OK;
             if (isMissingRuntime(created)) {
               runtimeFoundMissing(*session, created);
               return S_OK;
@@ -338,15 +348,14 @@ std::variant<std::unique_ptr<WebView>, ShellFailure> attachWebView(HWND window,
             return S_OK;
           })
           .Get());
-  session->attaching = false;
   // The loader may report a missing runtime both ways, through the handler and its
-  // result; the user sees the dialog once, here, outside any handler.
-  if (isMissingRuntime(started) || FAILED(session->missingRuntime)) {
-    return showMissingRuntime(window,
-                              FAILED(session->missingRuntime) ? session->missingRuntime : started);
-  }
-  if (session->early) return *session->early;
+  // result; the user sees the dialog once, here, outside any handler. On every failure
+  // returned, the web view ends with `webView`.
+  if (!session->missingRuntime && isMissingRuntime(started)) session->missingRuntime = started;
+  if (session->missingRuntime) return showMissingRuntime(window, *session->missingRuntime);
+  if (session->failedWhileAttaching) return *session->failedWhileAttaching;
   if (FAILED(started)) return setupFailure("cannot create the web view's environment", started);
+  session->phase = WebViewSession::Phase::Running;
   return std::unique_ptr<WebView>(std::move(webView));
 }
 
