@@ -15,11 +15,9 @@ target_link_libraries(web-resource-tests PRIVATE orvalune_web_resource orvalune_
 # The same lines as orvalune-answers prints for the Linux host, for the front end and for
 # the packed table's test folder (files stored compressed and as they are), each program
 # with its own table.
-foreach(answers IN ITEMS "web-resource-answers|orvalune_assets"
-    "web-resource-packed-fixture-answers|orvalune_packed_fixture")
-  string(REPLACE "|" ";" answers "${answers}")
-  list(GET answers 0 program)
-  list(GET answers 1 table)
+set(answer_programs web-resource-answers web-resource-packed-fixture-answers)
+set(answer_tables orvalune_assets orvalune_packed_fixture)
+foreach(program table IN ZIP_LISTS answer_programs answer_tables)
   add_executable(${program} "${windows_tests}/web_resource_answers.cpp"
     "${host}/tests/sha256_windows.cpp")
   target_include_directories(${program} PRIVATE "${host}/tests")
