@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kFailureStatus = 101;
 
+// The same room for building the context on every system, whatever each gives its main
+// thread (1 MiB on Windows, 8 MiB on most Linux systems).
 constexpr std::size_t kContextThreadStack = 0x800000;  // 8 MiB
 
 // The line first, so that it is written whatever showing it does; then the user sees it,
