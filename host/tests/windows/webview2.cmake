@@ -53,16 +53,6 @@ if(ORVALUNE_PACKER)
     "${wine_environment};LINUX_ANSWERS=${native_host}/orvalune-answers;WINDOWS_ANSWERS=$<TARGET_FILE:web-resource-answers>;LINUX_FIXTURE_ANSWERS=${native_host}/orvalune-packed-fixture-answers;WINDOWS_FIXTURE_ANSWERS=$<TARGET_FILE:web-resource-packed-fixture-answers>")
 endif()
 
-add_test(NAME webview2.missing_runtime COMMAND bash "${windows_tests}/missing_runtime_test.sh")
-# A window test: it takes its turn with the others, which change the prefix's DPI.
-set_tests_properties(webview2.missing_runtime PROPERTIES
-  LABELS windows
-  TIMEOUT 180
-  FIXTURES_REQUIRED wine
-  RESOURCE_LOCK wine-prefix
-  ENVIRONMENT
-  "${wine_environment};ORVALUNE=$<TARGET_FILE:${executable}>;DISMISS_DIALOG=$<TARGET_FILE:dismiss-dialog>;FAKE_LOADER=$<TARGET_FILE:fake-webview2-loader>")
-
 # The shipped executable against a stand-in runtime: how the layer sets the web view up,
 # serves its first document, follows the window, and ends when the browser process fails.
 add_library(fake-webview2-loader SHARED "${windows_tests}/fake_webview2_loader.cpp")
@@ -81,34 +71,35 @@ endforeach()
 set_target_properties(webview-driver url-handler PROPERTIES RUNTIME_OUTPUT_DIRECTORY
   "${ORVALUNE_HOST_BINARY_DIR}")
 
+# What the window tests under wine find their programs by, the same for each.
+set(webview2_window_test_environment ${wine_environment}
+  "ORVALUNE=$<TARGET_FILE:${executable}>"
+  "FAKE_LOADER=$<TARGET_FILE:fake-webview2-loader>"
+  "DISMISS_DIALOG=$<TARGET_FILE:dismiss-dialog>"
+  "WEBVIEW_DRIVER=$<TARGET_FILE:webview-driver>"
+  "URL_HANDLER=$<TARGET_FILE:url-handler>"
+  "WINDOW_PROBE=$<TARGET_FILE:window_probe>"
+  "IDENTIFIER=${ORVALUNE_IDENTIFIER}")
+
+# orvalune_webview2_window_test(<name> <script> <timeout>): webview2.<name>, a window test
+# under wine; it takes its turn with the others, which change the prefix's DPI.
+function(orvalune_webview2_window_test name script timeout)
+  add_test(NAME webview2.${name} COMMAND bash "${windows_tests}/${script}")
+  set_tests_properties(webview2.${name} PROPERTIES
+    LABELS windows
+    TIMEOUT ${timeout}
+    FIXTURES_REQUIRED wine
+    RESOURCE_LOCK wine-prefix
+    ENVIRONMENT "${webview2_window_test_environment}")
+endfunction()
+
+# The missing runtime's dialog, from the shipped executable alone.
+orvalune_webview2_window_test(missing_runtime missing_runtime_test.sh 180)
 # Every failure after the loader was found, and the loader missing, shown in a dialog.
-add_test(NAME webview2.failures COMMAND bash "${windows_tests}/webview_failures_test.sh")
-set_tests_properties(webview2.failures PROPERTIES
-  LABELS windows
-  TIMEOUT 300
-  FIXTURES_REQUIRED wine
-  RESOURCE_LOCK wine-prefix
-  ENVIRONMENT
-  "${wine_environment};ORVALUNE=$<TARGET_FILE:${executable}>;FAKE_LOADER=$<TARGET_FILE:fake-webview2-loader>;DISMISS_DIALOG=$<TARGET_FILE:dismiss-dialog>;WEBVIEW_DRIVER=$<TARGET_FILE:webview-driver>;WINDOW_PROBE=$<TARGET_FILE:window_probe>;IDENTIFIER=${ORVALUNE_IDENTIFIER}")
-
-add_test(NAME webview2.setup COMMAND bash "${windows_tests}/webview_setup_test.sh")
-set_tests_properties(webview2.setup PROPERTIES
-  LABELS windows
-  TIMEOUT 180
-  FIXTURES_REQUIRED wine
-  RESOURCE_LOCK wine-prefix
-  ENVIRONMENT
-  "${wine_environment};ORVALUNE=$<TARGET_FILE:${executable}>;FAKE_LOADER=$<TARGET_FILE:fake-webview2-loader>;WEBVIEW_DRIVER=$<TARGET_FILE:webview-driver>;WINDOW_PROBE=$<TARGET_FILE:window_probe>;DISMISS_DIALOG=$<TARGET_FILE:dismiss-dialog>;IDENTIFIER=${ORVALUNE_IDENTIFIER}")
-
+orvalune_webview2_window_test(failures webview_failures_test.sh 300)
+orvalune_webview2_window_test(setup webview_setup_test.sh 180)
 # The window locked down: the stand-in raises navigations, new windows, permission
 # requests, context menus, keys and a dropped file from a table of cases, and what the
 # layer hands out reaches url-handler.exe, registered in the prefix for http, https and
 # mailto; and a runtime too old for the newer interfaces still starts.
-add_test(NAME webview2.lockdown COMMAND bash "${windows_tests}/webview_lockdown_test.sh")
-set_tests_properties(webview2.lockdown PROPERTIES
-  LABELS windows
-  TIMEOUT 240
-  FIXTURES_REQUIRED wine
-  RESOURCE_LOCK wine-prefix
-  ENVIRONMENT
-  "${wine_environment};ORVALUNE=$<TARGET_FILE:${executable}>;FAKE_LOADER=$<TARGET_FILE:fake-webview2-loader>;WEBVIEW_DRIVER=$<TARGET_FILE:webview-driver>;URL_HANDLER=$<TARGET_FILE:url-handler>;WINDOW_PROBE=$<TARGET_FILE:window_probe>;IDENTIFIER=${ORVALUNE_IDENTIFIER}")
+orvalune_webview2_window_test(lockdown webview_lockdown_test.sh 240)
