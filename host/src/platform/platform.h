@@ -41,7 +41,7 @@ struct ShellFailure {
 std::string_view appOrigin();
 
 // Runs `job` on a new thread named `name` whose stack is `stackSize` bytes, and waits for it
-// to end. Returns the system's description of the error when the thread cannot be started
+// to end. Returns the failure, in the system's words, when the thread cannot be started
 // (then `job` has not run). `job` must not throw.
 std::optional<ShellFailure> runOnNewThread(std::string_view name, std::size_t stackSize,
                                            const std::function<void()>& job);
