@@ -73,6 +73,15 @@ _identity_cpp_string(ORVALUNE_EXECUTABLE_NAME_CPP "${ORVALUNE_EXECUTABLE_NAME}")
 _identity_cpp_string(ORVALUNE_WINDOW_TITLE_CPP "${ORVALUNE_WINDOW_TITLE}")
 _identity_cpp_string(ORVALUNE_VERSION_CPP "${PROJECT_VERSION}")
 _identity_cpp_string(ORVALUNE_DESCRIPTION_CPP "${PROJECT_DESCRIPTION}")
+# The page's language, as its entry document's <html lang> gives it, for the web view
+# (HostConfig::language): read from the page itself, so the two cannot disagree.
+set(_entry_document "${CMAKE_CURRENT_LIST_DIR}/../web/index.html")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_entry_document}")
+file(READ "${_entry_document}" _entry_text)
+if(NOT _entry_text MATCHES "<html[^>]*[ \t\n]lang=\"([A-Za-z0-9-]+)\"")
+  message(FATAL_ERROR "web/index.html names no language: its <html> element needs lang=\"…\" (a BCP 47 tag)")
+endif()
+_identity_cpp_string(ORVALUNE_PAGE_LANGUAGE_CPP "${CMAKE_MATCH_1}")
 set(ORVALUNE_IDENTITY_INCLUDE_DIR "${CMAKE_BINARY_DIR}/generated/identity")
 configure_file("${CMAKE_CURRENT_LIST_DIR}/../host/src/identity.h.in"
   "${ORVALUNE_IDENTITY_INCLUDE_DIR}/identity.h" @ONLY)

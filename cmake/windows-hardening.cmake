@@ -4,7 +4,9 @@
 # and the compiler's stack canaries, whose checks come from libssp, linked in statically
 # as the rest of the compiler's runtime is. For every target of a Windows build, the test
 # programs too; host/tests/windows/hardening_test.sh reads them back from the executable.
-if(WIN32)
+# These are GCC's and binutils' flags: Visual Studio's linker turns the same defences on by
+# default, and its compiler has /GS on.
+if(MINGW)
   add_compile_options(-fstack-protector-strong)
   add_link_options(-fstack-protector-strong -Wl,--dynamicbase,--high-entropy-va,--nxcompat)
 endif()

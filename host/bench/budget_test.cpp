@@ -37,7 +37,7 @@ class PackedBudgetTest : public ::testing::TestWithParam<PackedBudget> {};
 TEST_P(PackedBudgetTest, FitsInItsBudget) {
   const PackedBudget& budget = GetParam();
   int found = 0;
-  for (const AssetEntry& entry : embeddedAssets().entries) {
+  for (const AssetEntry& entry : linkedAssets().entries) {
     if (!entry.key.ends_with(budget.suffix)) continue;
     ++found;
     EXPECT_LE(entry.stored.size(), budget.maxBytes)

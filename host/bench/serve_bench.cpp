@@ -21,7 +21,7 @@ using orvalune::AssetEntry;
 constexpr std::string_view kOrigin = "orvalune://localhost";
 
 void serveOne(benchmark::State& state, const std::string& url) {
-  const auto& table = orvalune::embeddedAssets();
+  const auto& table = orvalune::linkedAssets();
   const auto policy = orvalune::hostConfig().contentSecurityPolicy;
   for (auto _ : state) {
     auto response = orvalune::serveAppRequest(table, policy, url, kOrigin);
@@ -45,7 +45,7 @@ void decodeOnly(benchmark::State& state, const AssetEntry& entry) {
 }
 
 void registerBenchmarks() {
-  for (const auto& entry : orvalune::embeddedAssets().entries) {
+  for (const auto& entry : orvalune::linkedAssets().entries) {
     const std::string key(entry.key);
     // "brotli <stored bytes> <file bytes>", or "raw ...": how the executable carries it.
     benchmark::AddCustomContext(

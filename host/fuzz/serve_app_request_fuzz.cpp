@@ -76,7 +76,7 @@ struct Bundle {
   std::string policy;
 
   Bundle() {
-    const auto& table = embeddedAssets();
+    const auto& table = linkedAssets();
     files.reserve(table.entries.size());
     for (const auto& entry : table.entries) {
       files.push_back({entry.key, namesIn(entry.key), decompressed(entry)});
@@ -180,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view url(reinterpret_cast<const char*>(data), size);
   const auto policyText = hostConfig().contentSecurityPolicy;
   const auto named = bundle().filesNamedBy(url);
-  checkFileAnswer(serveAppRequest(embeddedAssets(), policyText, url, kOrigin),
+  checkFileAnswer(serveAppRequest(linkedAssets(), policyText, url, kOrigin),
                   named.withEntryDocument ? *named.withEntryDocument : *bundle().entryDocument,
                   url);
 

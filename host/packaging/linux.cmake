@@ -61,11 +61,11 @@ install(FILES "${ORVALUNE_MANUAL_PAGE}.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/
 
 # The packaging icons by the hicolor size each one is drawn at.
 set(ORVALUNE_ICONS_DIR "${PROJECT_SOURCE_DIR}/host/icons")
-foreach(icon IN ITEMS "32x32:32x32" "128x128:128x128" "128x128@2x:256x256")
+foreach(icon IN LISTS ORVALUNE_PNG_ICONS)
   string(REPLACE ":" ";" icon "${icon}")
   list(GET icon 0 file)
   list(GET icon 1 size)
-  install(FILES "${ORVALUNE_ICONS_DIR}/${file}.png"
+  install(FILES "${ORVALUNE_ICONS_DIR}/${file}"
     DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps"
     RENAME "${ORVALUNE_IDENTIFIER}.png")
 endforeach()

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   std::string origin;  // written once before the first request, only read afterwards
   const httplib::Server::Handler handler = [&origin](const httplib::Request& request,
                                                      httplib::Response& response) {
-    copyInto(orvalune::serveAppRequest(orvalune::embeddedAssets(),
+    copyInto(orvalune::serveAppRequest(orvalune::linkedAssets(),
                                        orvalune::hostConfig().contentSecurityPolicy,
                                        origin + request.target, origin),
              response);

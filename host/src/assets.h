@@ -39,7 +39,12 @@ struct AssetTable {
   std::span<const DocumentDigests> documentDigests;  // per HTML document key
 };
 
-// The table generated from dist/ at build time.
-const AssetTable& embeddedAssets();
+// The table the program was built with, which its build target names by linking one
+// asset table's library (orvalune_asset_table in host/CMakeLists.txt): that library
+// defines ORVALUNE_ASSET_TABLE as the function the packer wrote for it.
+#ifdef ORVALUNE_ASSET_TABLE
+const AssetTable& ORVALUNE_ASSET_TABLE();
+inline const AssetTable& linkedAssets() { return ORVALUNE_ASSET_TABLE(); }
+#endif
 
 }  // namespace orvalune

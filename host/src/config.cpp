@@ -64,7 +64,7 @@ constexpr HostConfig kHostConfig{
     .description = identity::description,
     .executableName = identity::executableName,
     .authors = "",
-    .language = "pt-BR",
+    .language = identity::pageLanguage,
     .windows = {kMainWindow},
     .contentSecurityPolicy = kContentSecurityPolicy,
     .devServer = {"127.0.0.1", 5173, "/"},

@@ -101,8 +101,9 @@ struct DevServer {
 //                         none.
 //   frontendDist, packagingIcons
 //                         none at run time: what the build packs and installs. CMake keeps
-//                         its own copy (host/CMakeLists.txt, packaging.cmake, the platforms'
-//                         CMakeLists.txt), so moving either means changing it there.
+//                         its own copy (host/CMakeLists.txt; the icons in ORVALUNE_PNG_ICONS
+//                         of CMakeLists.txt and host/icons/icon.ico), so moving either means
+//                         changing it there.
 struct HostConfig {
   std::string_view productName;
   std::string_view version;
@@ -111,7 +112,7 @@ struct HostConfig {
   std::string_view description;
   std::string_view executableName;
   std::string_view authors;
-  std::string_view language;  // the page's language (lang of web/index.html), as a BCP 47 tag
+  std::string_view language;  // the lang of web/index.html, read from it by the build (BCP 47)
   std::array<WindowSettings, 1> windows;
   std::string_view contentSecurityPolicy;
   DevServer devServer;                             // never contacted by the delivered build

@@ -16,21 +16,22 @@ namespace {
 
 constexpr int kFailureStatus = 101;
 
+// The same room for building the context on every system, whatever each gives its main
+// thread (1 MiB on Windows, 8 MiB on most Linux systems).
 constexpr std::size_t kContextThreadStack = 0x800000;  // 8 MiB
 
 // The line first, so that it is written whatever showing it does; then the user sees it,
 // unless the platform has shown the failure in words of its own already.
-[[noreturn]] void fail(ShowFailure showFailure, std::string_view what, std::string_view description,
-                       bool shown = false) {
+[[noreturn]] void fail(std::string_view what, std::string_view description, bool shown = false) {
   const std::string line = std::string(what) + ": " + std::string(description);
   std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(stderr);
-  if (showFailure != nullptr && !shown) showFailure(hostConfig().productName, line);
+  if (!shown) platform::showFailureDialog(hostConfig().productName, line);
   std::exit(kFailureStatus);
 }
 
 // Joined before anything else runs, so the thread shares nothing while it works.
-HostContext buildContextOnItsOwnThread(const AssetTable& assets, ShowFailure showFailure) {
+HostContext buildContextOnItsOwnThread(const AssetTable& assets) {
   std::optional<HostContext> context;
   std::string error;
   const auto notStarted =
@@ -41,22 +42,24 @@ HostContext buildContextOnItsOwnThread(const AssetTable& assets, ShowFailure sho
           error = thrown.what();
         }
       });
-  if (notStarted) fail(showFailure, "unable to create thread with 8MiB stack", *notStarted);
-  if (!context) fail(showFailure, "failed to create the built-in application context", error);
+  if (notStarted) {
+    fail("unable to create thread with 8MiB stack", notStarted->description);
+  }
+  if (!context) fail("failed to create the built-in application context", error);
   return *context;
 }
 
 }  // namespace
 
-void runHost(ShowFailure showFailure) {
-  const HostContext context = buildContextOnItsOwnThread(embeddedAssets(), showFailure);
+void runHost(const AssetTable& assets) {
+  const HostContext context = buildContextOnItsOwnThread(assets);
   const auto outcome = platform::runShell(context);
   if (const auto* failure = std::get_if<platform::ShellFailure>(&outcome)) {
     if (failure->stage == platform::ShellFailure::Stage::WindowSetup) {
-      fail(showFailure, "Failed to setup app", failure->description, failure->shown);
+      fail("Failed to setup app", failure->description, failure->shown);
     }
-    fail(showFailure, "error while running " + std::string(context.config.productName),
-         failure->description, failure->shown);
+    fail("error while running " + std::string(context.config.productName), failure->description,
+         failure->shown);
   }
   std::exit(std::get<int>(outcome));
 }

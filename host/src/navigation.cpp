@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <iterator>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "origin.h"
 
@@ -130,5 +133,47 @@ NavigationVerdict decideNavigation(const NavigationRequest& request, std::string
 }
 
 std::span<const std::string_view> trustedOrigins() { return kTrustedOrigins; }
+
+namespace {
+
+constexpr std::array<std::string_view, 2> kSelfContainedSchemes{"data:", "blob:"};
+
+// The development server's hot-reload socket: its origin with "ws" for "http".
+std::string socketOrigin(std::string_view server) {
+  return "ws" + std::string(server.substr(server.find(':')));
+}
+
+// The origins whose requests go on as they are, each with the "/" that begins every path
+// the engine sends: a prefix that also matched "http://127.0.0.1:51730" would let another
+// server through.
+std::vector<std::string> passedOrigins(const PageOrigins& origins) {
+  std::vector<std::string> passed;
+  passed.reserve(kTrustedOrigins.size() + 2);
+  for (const std::string_view origin : kTrustedOrigins) passed.push_back(std::string(origin) + "/");
+  if (!origins.devServer.empty()) {
+    passed.push_back(std::string(origins.devServer) + "/");
+    passed.push_back(socketOrigin(origins.devServer) + "/");
+  }
+  return passed;
+}
+
+}  // namespace
+
+RequestVerdict decideRequest(std::string_view address, const PageOrigins& origins) {
+  if (pathOnOrigin(address, origins.app)) return RequestVerdict::Serve;
+  const auto startsIt = [address](std::string_view prefix) { return address.starts_with(prefix); };
+  if (std::ranges::any_of(kSelfContainedSchemes, startsIt) ||
+      std::ranges::any_of(passedOrigins(origins), startsIt)) {
+    return RequestVerdict::LetThrough;
+  }
+  return RequestVerdict::Refuse;
+}
+
+std::vector<std::string> requestPrefixes(const PageOrigins& origins) {
+  std::vector<std::string> prefixes{std::string(origins.app.substr(0, origins.app.find(':') + 1))};
+  prefixes.insert(prefixes.end(), kSelfContainedSchemes.begin(), kSelfContainedSchemes.end());
+  std::ranges::move(passedOrigins(origins), std::back_inserter(prefixes));
+  return prefixes;
+}
 
 }  // namespace orvalune

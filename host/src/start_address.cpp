@@ -2,24 +2,28 @@
 
 namespace orvalune {
 
-std::string pageOrigin(const HostContext& context) {
+std::string devServerOrigin([[maybe_unused]] const HostContext& context) {
 #ifdef ORVALUNE_DEV_SERVER
-  // Development builds open the front end's development server instead of the embedded
-  // bundle, so an edit shows in the open window without a rebuild. Compiled out of the
-  // delivered build, which holds neither this code nor the address.
+  // So an edit shows in the open window without a rebuild. Compiled out of the delivered
+  // build, which holds neither this code nor the address.
   const DevServer& server = context.config.devServer;
   return "http://" + std::string(server.host) + ":" + std::to_string(server.port);
 #else
-  return std::string(context.origin);
+  return {};
 #endif
+}
+
+std::string pageOrigin(const HostContext& context) {
+  std::string server = devServerOrigin(context);
+  return server.empty() ? std::string(context.origin) : server;
 }
 
 std::string startAddress(const HostContext& context,
                          [[maybe_unused]] const WindowSettings& settings) {
 #ifdef ORVALUNE_DEV_SERVER
-  return pageOrigin(context) + std::string(context.config.devServer.path);
+  return devServerOrigin(context) + std::string(context.config.devServer.path);
 #else
-  return pageOrigin(context) + "/" + std::string(settings.entryDocument);
+  return std::string(context.origin) + "/" + std::string(settings.entryDocument);
 #endif
 }
 

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string origin = argv[1];
-  const orvalune::AssetTable& table = orvalune::embeddedAssets();
+  const orvalune::AssetTable& table = orvalune::linkedAssets();
   for (const std::string& path : orvalune::testing::answerTablePaths(table)) {
     const orvalune::HttpResponse answer = orvalune::serveAppRequest(
         table, orvalune::hostConfig().contentSecurityPolicy, origin + path, origin);

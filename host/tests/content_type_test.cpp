@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "row_name.h"
 #include "sniff.h"
 
 namespace orvalune {
@@ -138,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
         SniffCase{"woff2", "wOF2\0\1\0\0"s, "font/woff2"},
         SniffCase{"ttf", "\0\1\0\0\0\x10\0\x80"s, "font/ttf"},
         SniffCase{"wasm", "\0asm\1\0\0\0"s, "application/wasm"},
-        SniffCase{"shorter than its signature", "\x89PNG", std::nullopt}));
+        SniffCase{"shorter than its signature", "\x89PNG", std::nullopt}),
+    orvalune::testing::RowName{});
 // clang-format on
 
 // clang-format off

@@ -74,7 +74,7 @@ const Bundle& bundle() {
 }
 
 HttpResponse serveUrl(std::string_view url) {
-  return serveAppRequest(embeddedAssets(), hostConfig().contentSecurityPolicy, url,
+  return serveAppRequest(linkedAssets(), hostConfig().contentSecurityPolicy, url,
                          "orvalune://localhost");
 }
 
@@ -213,6 +213,18 @@ std::vector<std::string> split(std::string_view text, std::string_view separator
     if (end == std::string_view::npos) return pieces;
     at = end + separator.size();
   }
+}
+
+// The web view lays out dates and numbers by the language the host gives it, which must be
+// the one the served page declares, whatever page web/ holds.
+TEST(EmbeddedAssetsTest, HostLanguageIsTheServedPagesOwn) {
+  const HttpResponse entry = serveUrl("orvalune://localhost/index.html");
+  ASSERT_EQ(entry.status, 200);
+  std::smatch lang;
+  ASSERT_TRUE(
+      std::regex_search(entry.body, lang, std::regex(R"re(<html\b[^>]*\blang="([^"]*)")re")))
+      << entry.body.substr(0, 200);
+  EXPECT_EQ(lang[1].str(), hostConfig().language);
 }
 
 // Whatever the product configures: the header is the configured text with the served

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "row_name.h"
 
 namespace orvalune {
 namespace {
@@ -127,8 +131,106 @@ INSTANTIATE_TEST_SUITE_P(Verdicts, NavigationTest, ::testing::Values(
     NavigationCase{"NulByte", kOwnScheme, std::string("https://example.com/\0x", 21), kPage, kUser, kRefuse},
     NavigationCase{"BrokenEscape", kOwnScheme, "https://example.com/%2", kPage, kUser, kRefuse},
     NavigationCase{"EscapeNotHex", kOwnScheme, "https://example.com/%zz", kPage, kUser, kRefuse}
-));
+),
+    orvalune::testing::RowName{});
 // clang-format on
+
+// A development build's page comes from the development server, whose hot reload talks
+// over a socket on the same host and port.
+constexpr std::string_view kDevServer = "http://127.0.0.1:5173";
+constexpr PageOrigins kDelivered{kOwnScheme};
+constexpr PageOrigins kDevelopment{kOwnScheme, kDevServer};
+constexpr PageOrigins kDeliveredOverHttp{kOverHttp};
+
+constexpr auto kServe = RequestVerdict::Serve;
+constexpr auto kLetThrough = RequestVerdict::LetThrough;
+constexpr auto kBlock = RequestVerdict::Refuse;
+
+struct RequestCase {
+  std::string_view name;
+  PageOrigins origins;
+  std::string_view address;
+  RequestVerdict expected;
+};
+
+void PrintTo(const RequestCase& row, std::ostream* out) { *out << row.name; }
+
+// clang-format off
+constexpr RequestCase kRequestCases[] = {
+    // The application origin, on either platform's kind of origin.
+    {"EntryDocument", kDelivered, "orvalune://localhost/index.html", kServe},
+    {"OriginAlone", kDelivered, "orvalune://localhost", kServe},
+    {"ScriptWithQuery", kDeliveredOverHttp, "http://orvalune.localhost/assets/index.js?v=1", kServe},
+    {"StillServedInDevelopment", kDevelopment, "orvalune://localhost/index.html", kServe},
+    // What holds its own bytes.
+    {"DataImage", kDelivered, "data:image/png;base64,iVBORw0KGgo=", kLetThrough},
+    {"BlobOfThePage", kDeliveredOverHttp, "blob:http://orvalune.localhost/5b2c", kLetThrough},
+    // The development server and its hot reload, in that build only.
+    {"DevServerPage", kDevelopment, "http://127.0.0.1:5173/", kLetThrough},
+    {"DevServerModule", kDevelopment, "http://127.0.0.1:5173/web/main.tsx?t=1", kLetThrough},
+    {"HotReloadSocket", kDevelopment, "ws://127.0.0.1:5173/?token=x", kLetThrough},
+    {"DevServerInDeliveredBuild", kDelivered, "http://127.0.0.1:5173/", kBlock},
+    {"SocketInDeliveredBuild", kDelivered, "ws://127.0.0.1:5173/", kBlock},
+    {"DevServerOtherPort", kDevelopment, "http://127.0.0.1:51730/", kBlock},
+    {"DevServerOtherHost", kDevelopment, "http://localhost:5173/", kBlock},
+    {"DevServerOverHttps", kDevelopment, "https://127.0.0.1:5173/", kBlock},
+    {"SecureSocket", kDevelopment, "wss://127.0.0.1:5173/", kBlock},
+    // Everything that could reach a server.
+    {"OtherHostOnOwnScheme", kDelivered, "orvalune://elsewhere/index.html", kBlock},
+    {"LookAlikeHost", kDeliveredOverHttp, "http://orvalune.localhost.example/index.html", kBlock},
+    {"OtherPort", kDeliveredOverHttp, "http://orvalune.localhost:8080/", kBlock},
+    {"SecureFormOfOrigin", kDeliveredOverHttp, "https://orvalune.localhost/", kBlock},
+    {"IpcOrigin", kDeliveredOverHttp, "http://ipc.localhost/command", kBlock},
+    {"TheWeb", kDevelopment, "https://example.com/tracker.js", kBlock},
+    {"Loopback", kDelivered, "http://127.0.0.1:8080/", kBlock},
+    {"File", kDeliveredOverHttp, "file:///C:/Users/ana/notas.txt", kBlock},
+    {"DataInPath", kDelivered, "https://example.com/data:", kBlock},
+    {"Empty", kDelivered, "", kBlock},
+};
+// clang-format on
+
+class RequestTest : public ::testing::TestWithParam<RequestCase> {};
+
+TEST_P(RequestTest, DecidesAsTheFiltersMust) {
+  const auto& row = GetParam();
+  EXPECT_EQ(decideRequest(row.address, row.origins), row.expected) << row.address;
+}
+
+INSTANTIATE_TEST_SUITE_P(Verdicts, RequestTest, ::testing::ValuesIn(kRequestCases),
+                         orvalune::testing::RowName{});
+
+// The content filter matches the starts of addresses only: whatever the rule serves or lets
+// through must pass it, or the page would miss it in the window alone.
+TEST(RequestPrefixesTest, PassEveryAddressTheRuleKeeps) {
+  for (const RequestCase& row : kRequestCases) {
+    if (row.expected == kBlock) continue;
+    const auto prefixes = requestPrefixes(row.origins);
+    EXPECT_TRUE(std::ranges::any_of(
+        prefixes, [&row](const std::string& prefix) { return row.address.starts_with(prefix); }))
+        << row.name << ": " << row.address;
+  }
+}
+
+// The filter is looser than the rule only where the scheme's handler is the guard (another
+// host on the program's scheme): an address refused off the scheme passes no prefix.
+TEST(RequestPrefixesTest, PassNothingElseOffTheOwnScheme) {
+  for (const RequestCase& row : kRequestCases) {
+    if (row.expected != kBlock || row.address.starts_with("orvalune:") ||
+        row.origins.app == kOverHttp) {
+      continue;
+    }
+    for (const std::string& prefix : requestPrefixes(row.origins)) {
+      EXPECT_FALSE(row.address.starts_with(prefix)) << row.name << " passes " << prefix;
+    }
+  }
+}
+
+TEST(RequestPrefixesTest, NameTheDevelopmentServerInThatBuildOnly) {
+  EXPECT_EQ(requestPrefixes(kDelivered), (std::vector<std::string>{"orvalune:", "data:", "blob:"}));
+  EXPECT_EQ(requestPrefixes(kDevelopment),
+            (std::vector<std::string>{"orvalune:", "data:", "blob:", "http://127.0.0.1:5173/",
+                                      "ws://127.0.0.1:5173/"}));
+}
 
 }  // namespace
 }  // namespace orvalune

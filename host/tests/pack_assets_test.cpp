@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "row_name.h"
 #include "support.h"
 
 namespace orvalune {
@@ -62,9 +63,9 @@ class PackAssetsTest : public ::testing::Test {
   fs::path output() const { return root_ / "out/embedded_assets.cpp"; }
 
   // Packs every file now in dist/, as the build's glob would list them.
-  PackRun pack(const fs::path& folder) const {
-    std::string command =
-        std::string(ORVALUNE_PACK) + " '" + folder.string() + "' '" + output().string() + "'";
+  PackRun pack(const fs::path& folder, std::string_view accessor = "testedAssets") const {
+    std::string command = std::string(ORVALUNE_PACK) + " '" + std::string(accessor) + "' '" +
+                          folder.string() + "' '" + output().string() + "'";
     if (fs::exists(folder)) {
       for (const auto& file : fs::recursive_directory_iterator(folder)) {
         if (file.is_regular_file()) command += " '" + file.path().string() + "'";
@@ -123,6 +124,8 @@ TEST_F(PackAssetsTest, WritesTheTableWithEveryFileAndTheScriptDigest) {
   const auto digest = testing::sha256Source(kScript);
   EXPECT_EQ(digest.size(), 53u);
   EXPECT_NE(source.find("{DigestKind::Script, \"" + digest + "\"}"), std::string::npos) << source;
+  // Under the name the build gave it: a program that links two tables reaches each.
+  EXPECT_NE(source.find("const AssetTable& testedAssets() { return kTable; }"), std::string::npos);
 }
 
 TEST_F(PackAssetsTest, LeavesAnUnchangedOutputUntouchedAndRewritesAChangedOne) {
@@ -145,6 +148,7 @@ struct FailureCase {
   std::string_view name;
   std::vector<std::string_view> removed;  // files of the fixture deleted before packing
   std::string_view message;
+  std::string_view accessor = "testedAssets";
 };
 
 void PrintTo(const FailureCase& row, std::ostream* out) { *out << row.name; }
@@ -153,7 +157,7 @@ class PackFailureTest : public PackAssetsTest, public ::testing::WithParamInterf
 
 TEST_P(PackFailureTest, FailsWithOneClearLine) {
   for (const auto removed : GetParam().removed) fs::remove_all(dist() / removed);
-  const auto run = pack(dist());
+  const auto run = pack(dist(), GetParam().accessor);
   EXPECT_NE(run.status, 0);
   EXPECT_FALSE(fs::exists(output()));
   EXPECT_TRUE(run.errors.starts_with("orvalune-pack: ")) << run.errors;
@@ -166,11 +170,14 @@ INSTANTIATE_TEST_SUITE_P(
     Folders, PackFailureTest,
     ::testing::Values(
         FailureCase{"no front-end folder", {""}, "not found: build the front end first"},
+        FailureCase{"an accessor that is no C++ name", {}, "accessor 9-lives is not a C++ name", "9-lives"},
+        FailureCase{"no accessor", {}, "accessor  is not a C++ name", ""},
         FailureCase{"no entry document", {"index.html"}, "index.html not found"},
         FailureCase{"a linked style sheet missing", {"assets/index-Yy8.css"},
                     "index.html names \"./assets/index-Yy8.css\", which"},
         FailureCase{"the script missing", {"assets/index-Zz9.js"},
-                    "index.html names \"./assets/index-Zz9.js\", which"}));
+                    "index.html names \"./assets/index-Zz9.js\", which"}),
+    orvalune::testing::RowName{});
 // clang-format on
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(PackedTableTest, HoldsEveryFileByteForByteCompressedOnlyWhereThatIsSmaller)
   ASSERT_FALSE(built.empty()) << folder;
 
   std::map<std::string, std::string> packed;
-  for (const auto& entry : embeddedAssets().entries) {
+  for (const auto& entry : linkedAssets().entries) {
     const std::string key(entry.key);
     const auto file = built.find(key);
     ASSERT_NE(file, built.end()) << key << " is packed but not in " << folder;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "config.h"
+#include "row_name.h"
 #include "serve.h"
 #include "support.h"
 
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "script-src 'self' 'sha256-A' 'sha256-B'"},
         PolicyCase{"blank pieces and repeated spaces are not directives or sources",
                    " default-src  'self' ;; img-src data:  blob:; ", {}, {},
-                   "default-src 'self'; img-src data: blob:"}));
+                   "default-src 'self'; img-src data: blob:"}),
+    orvalune::testing::RowName{});
 // clang-format on
 
 // The board's policy, word for word: the one test that holds its text. Every other test

@@ -152,25 +152,6 @@ start_host "$ORVALUNE" shipped
 window=$(wait_for_window) || fail "the shipped executable showed no window"
 eventually 60 painted "$window" || fail "the shipped executable's page never painted"
 
-shot() { import -window "$window" "$work/$1.png" 2>/dev/null; }
-# differing_pixels <a> <b>: how many pixels of two screenshots differ.
-differing_pixels() {
-  { compare -metric AE -fuzz 1% "$work/$1.png" "$work/$2.png" null: 2>&1 || true; } |
-    awk '{ printf "%d", $1 }'
-}
-# Whether the window looks as it did a moment ago; $1.png keeps the latest look.
-at_rest() {
-  shot latest
-  local changed
-  changed=$(differing_pixels "$1" latest)
-  mv "$work/latest.png" "$work/$1.png"
-  ((changed == 0))
-}
-settle() {
-  shot "$1"
-  eventually 30 at_rest "$1" || fail "the window never came to rest ($1)"
-}
-
 settle home
 xdotool mousemove --window "$window" "$project_x" "$project_y" click 1
 settle opened

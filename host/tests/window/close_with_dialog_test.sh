@@ -14,21 +14,6 @@ return [Math.round(box.x + box.width / 2), Math.round(box.y + box.height / 2)];'
 spot=$(run_probe find-button "$find_button") || fail "$spot"
 IFS=', ' read -r x y <<<"${spot//[\[\]]/ }"
 
-shot() { import -window "$window" "$work/$1.png" 2>/dev/null; }
-# differing_pixels <a> <b>: how many pixels of two screenshots differ. compare reports the
-# count on stderr, in exponent form once it is large, and fails when the images differ.
-differing_pixels() {
-  { compare -metric AE -fuzz 1% "$work/$1.png" "$work/$2.png" null: 2>&1 || true; } |
-    awk '{ printf "%d", $1 }'
-}
-# Whether the page looks as it did a moment ago; board.png keeps the latest look.
-at_rest() {
-  shot latest
-  local changed
-  changed=$(differing_pixels board latest)
-  mv "$work/latest.png" "$work/board.png"
-  ((changed == 0))
-}
 # The dialog's backdrop dims the whole page around it.
 total=$((1280 * 800))
 dimmed() {
@@ -42,7 +27,7 @@ start_host "$ORVALUNE_PROBE" host
 window=$(wait_for_window) || fail "no window titled $WINDOW_TITLE appeared"
 eventually 60 painted "$window" || fail "the page never painted"
 shot board
-eventually 30 at_rest || fail "the page never came to rest"
+eventually 30 at_rest board || fail "the page never came to rest"
 
 xdotool mousemove --window "$window" "$x" "$y" click 1
 eventually 30 dimmed ||

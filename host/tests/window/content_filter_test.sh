@@ -4,7 +4,8 @@
 # fetch, an image, a script and a script's navigation to that server reach it not once
 # in the host's window. The same page in a window without the content filter does reach
 # it, so the count shows what the filter stops (the navigation stays with the window's
-# navigation policy, which refuses it either way).
+# navigation policy, which refuses it either way). The rules compiled for an earlier
+# version of the program leave the user's cache once the new ones are compiled.
 . "$(dirname "$0")/lib.sh"
 
 start_display
@@ -49,6 +50,19 @@ run() {
 }
 
 run filtered
+
+# An earlier version's rules, as the cache keeps them: the compiled file under another
+# identifier of the same kind, and the current rules not compiled yet.
+filters="$XDG_CACHE_HOME/$IDENTIFIER/content-filters"
+compiled=$(find "$filters" -name '*origin-only-*' -print -quit)
+[ -n "$compiled" ] || fail "no compiled rules in $filters: $(ls -A "$filters" 2>&1)"
+earlier="${compiled%origin-only-*}origin-only-0000000000000000"
+mv "$compiled" "$earlier"
+run recompiled
+[ -e "$compiled" ] || fail "the rules were not compiled again into $compiled"
+[ ! -e "$earlier" ] || fail "the earlier version's rules stayed in the cache: $(ls -A "$filters")"
+! grep -q CRITICAL "$work/recompiled.err" || fail "the host complained: $(grep CRITICAL "$work/recompiled.err")"
+
 ORVALUNE_PROBE_WITHOUT_FILTER=1 run unfiltered
 connections() { grep -c '^connection' "$work/reached.$1" || true; }
 requested() { grep -c "^request GET $2\$" "$work/reached.$1" || true; }
@@ -60,4 +74,4 @@ for path in /fetch /image /script.js; do
     fail "without the filter, $path never reached the server, so the test shows nothing: $(cat "$work/reached.unfiltered")"
 done
 
-pass "with the filter 0 connections; without it $(connections unfiltered) connections, requests: $(sed -n 's/^request GET //p' "$work/reached.unfiltered" | sort | uniq -c | awk '{ printf "%s%s×%s", sep, $2, $1; sep = ", " }')"
+pass "an earlier version's rules removed; with the filter 0 connections; without it $(connections unfiltered) connections, requests: $(sed -n 's/^request GET //p' "$work/reached.unfiltered" | sort | uniq -c | awk '{ printf "%s%s×%s", sep, $2, $1; sep = ", " }')"

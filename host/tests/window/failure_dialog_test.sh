@@ -2,7 +2,9 @@
 # Where there is a display, a failure of the shipped host is not left to stderr, which
 # nobody reads under a desktop's menu: the host shows a modal dialog titled "Error" over
 # what is left of its window, keeps its one line on stderr, and ends with status 101 once
-# the user closes the dialog, by its button (Enter) or as a window.
+# the user closes the dialog, by its button (Enter) or as a window, or once something
+# outside destroys the dialog's window (a window manager killing it): nothing but the line
+# reaches stderr either way.
 . "$(dirname "$0")/lib.sh"
 
 start_display
@@ -35,6 +37,7 @@ unwritable_data() { : >"$work/not-a-folder"; }
 cases=(
   "web process killed|kill_web_process||Return|error while running $PRODUCT_NAME: the web view's process crashed"
   "data folder cannot be made|:|XDG_DATA_HOME=$work/not-a-folder|close|error while running $PRODUCT_NAME: cannot create the web view's data folder $work/not-a-folder/$IDENTIFIER: Not a directory"
+  "dialog destroyed from outside|:|XDG_DATA_HOME=$work/not-a-folder|destroy|error while running $PRODUCT_NAME: cannot create the web view's data folder $work/not-a-folder/$IDENTIFIER: Not a directory"
 )
 unwritable_data
 for case in "${cases[@]}"; do
@@ -58,6 +61,8 @@ for case in "${cases[@]}"; do
   kill -0 "$host_pid" 2>/dev/null || fail "$name: the host ended before its dialog was closed"
   if [ "$closing" = close ]; then
     "$CLOSE_WINDOW" "$dialog"
+  elif [ "$closing" = destroy ]; then
+    xdotool windowclose "$dialog"
   else
     xdotool windowfocus --sync "$dialog" key "$closing"
   fi
@@ -65,6 +70,8 @@ for case in "${cases[@]}"; do
   status=0
   wait "$host_pid" || status=$?
   ((status == 101)) || fail "$name: status $status, expected 101"
+  [ "$(cat "$work/host.err")" = "$expected" ] ||
+    fail "$name: after the dialog, stderr was '$(cat "$work/host.err")', expected one line '$expected'"
 done
 
 pass "${#cases[@]} failures each shown in a dialog titled Error, with the one stderr line, ending with 101 once it closes"

@@ -241,3 +241,28 @@ start_window_manager() {
   managing() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
   eventually 30 managing || fail "the window manager did not start: $(cat "$work/openbox.log")"
 }
+
+# Screenshots of $window, which the test sets before it calls these, each kept as
+# $work/<name>.png.
+# shellcheck disable=SC2154
+shot() { import -window "$window" "$work/$1.png" 2>/dev/null; }
+# differing_pixels <a> <b>: how many pixels of two screenshots differ. compare reports the
+# count on stderr, in exponent form once it is large, and fails when the images differ.
+differing_pixels() {
+  { compare -metric AE -fuzz 1% "$work/$1.png" "$work/$2.png" null: 2>&1 || true; } |
+    awk '{ printf "%d", $1 }'
+}
+# at_rest <name>: whether the window looks as it did a moment ago; <name>.png keeps the
+# latest look.
+at_rest() {
+  shot latest
+  local changed
+  changed=$(differing_pixels "$1" latest)
+  mv "$work/latest.png" "$work/$1.png"
+  ((changed == 0))
+}
+# settle <name>: waits until the window is at rest, its look kept as <name>.png.
+settle() {
+  shot "$1"
+  eventually 30 at_rest "$1" || fail "the window never came to rest ($1)"
+}

@@ -525,9 +525,24 @@ HRESULT STDMETHODCALLTYPE complete(ICoreWebView2Deferral* self) {
   return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE getFailedKind(ICoreWebView2ProcessFailedEventArgs* self,
-                                        COREWEBVIEW2_PROCESS_FAILED_KIND* kind) {
-  *kind = reinterpret_cast<FailedArgs*>(self)->kind;
+// The methods that only read or set one field of the stand-in behind `self`, for any slot
+// whose object and value types fit: readField<&NavigationArgs::user> is get_IsUserInitiated.
+template <typename Member>
+struct FieldOf;
+template <typename Owner, typename Value>
+struct FieldOf<Value Owner::*> {
+  using Object = Owner;
+};
+template <auto field, typename Self, typename Value>
+HRESULT STDMETHODCALLTYPE readField(Self* self, Value* value) {
+  using Object = typename FieldOf<decltype(field)>::Object;
+  *value = reinterpret_cast<Object*>(self)->*field;
+  return S_OK;
+}
+template <auto field, typename Self, typename Value>
+HRESULT STDMETHODCALLTYPE writeField(Self* self, Value value) {
+  using Object = typename FieldOf<decltype(field)>::Object;
+  reinterpret_cast<Object*>(self)->*field = value;
   return S_OK;
 }
 
@@ -537,42 +552,12 @@ HRESULT STDMETHODCALLTYPE navigationUri(ICoreWebView2NavigationStartingEventArgs
                                         LPWSTR* uri) {
   return handText(reinterpret_cast<NavigationArgs*>(self)->uri, uri);
 }
-HRESULT STDMETHODCALLTYPE navigationByUser(ICoreWebView2NavigationStartingEventArgs3* self,
-                                           BOOL* user) {
-  *user = reinterpret_cast<NavigationArgs*>(self)->user;
-  return S_OK;
-}
-HRESULT STDMETHODCALLTYPE navigationKind(ICoreWebView2NavigationStartingEventArgs3* self,
-                                         COREWEBVIEW2_NAVIGATION_KIND* kind) {
-  *kind = reinterpret_cast<NavigationArgs*>(self)->kind;
-  return S_OK;
-}
-HRESULT STDMETHODCALLTYPE cancelNavigation(ICoreWebView2NavigationStartingEventArgs3* self,
-                                           BOOL cancel) {
-  reinterpret_cast<NavigationArgs*>(self)->cancel = cancel;
-  return S_OK;
-}
 
 HRESULT STDMETHODCALLTYPE newWindowUri(ICoreWebView2NewWindowRequestedEventArgs* self,
                                        LPWSTR* uri) {
   return handText(reinterpret_cast<NewWindowArgs*>(self)->uri, uri);
 }
-HRESULT STDMETHODCALLTYPE newWindowByUser(ICoreWebView2NewWindowRequestedEventArgs* self,
-                                          BOOL* user) {
-  *user = reinterpret_cast<NewWindowArgs*>(self)->user;
-  return S_OK;
-}
-HRESULT STDMETHODCALLTYPE handleNewWindow(ICoreWebView2NewWindowRequestedEventArgs* self,
-                                          BOOL handled) {
-  reinterpret_cast<NewWindowArgs*>(self)->handled = handled;
-  return S_OK;
-}
 
-HRESULT STDMETHODCALLTYPE permissionKind(ICoreWebView2PermissionRequestedEventArgs* self,
-                                         COREWEBVIEW2_PERMISSION_KIND* kind) {
-  *kind = reinterpret_cast<PermissionArgs*>(self)->kind;
-  return S_OK;
-}
 HRESULT STDMETHODCALLTYPE permissionState(ICoreWebView2PermissionRequestedEventArgs* self,
                                           COREWEBVIEW2_PERMISSION_STATE state) {
   if (state < COREWEBVIEW2_PERMISSION_STATE_DEFAULT || state > COREWEBVIEW2_PERMISSION_STATE_DENY) {
@@ -586,11 +571,6 @@ HRESULT STDMETHODCALLTYPE permissionState(ICoreWebView2PermissionRequestedEventA
 HRESULT STDMETHODCALLTYPE menuItems(ICoreWebView2ContextMenuRequestedEventArgs* self,
                                     ICoreWebView2ContextMenuItemCollection** items) {
   return handOut(reinterpret_cast<MenuArgs*>(self)->items, items);
-}
-HRESULT STDMETHODCALLTYPE handleMenu(ICoreWebView2ContextMenuRequestedEventArgs* self,
-                                     BOOL handled) {
-  reinterpret_cast<MenuArgs*>(self)->handled = handled;
-  return S_OK;
 }
 HRESULT STDMETHODCALLTYPE menuCount(ICoreWebView2ContextMenuItemCollection* self, UINT32* count) {
   *count = static_cast<UINT32>(reinterpret_cast<MenuItems*>(self)->items.size());
@@ -617,25 +597,6 @@ HRESULT STDMETHODCALLTYPE removeMenuItem(ICoreWebView2ContextMenuItemCollection*
 }
 HRESULT STDMETHODCALLTYPE menuItemName(ICoreWebView2ContextMenuItem* self, LPWSTR* name) {
   return handText(reinterpret_cast<MenuItem*>(self)->name, name);
-}
-HRESULT STDMETHODCALLTYPE keyKind(ICoreWebView2AcceleratorKeyPressedEventArgs* self,
-                                  COREWEBVIEW2_KEY_EVENT_KIND* kind) {
-  *kind = reinterpret_cast<KeyArgs*>(self)->kind;
-  return S_OK;
-}
-HRESULT STDMETHODCALLTYPE keyCode(ICoreWebView2AcceleratorKeyPressedEventArgs* self, UINT* key) {
-  *key = reinterpret_cast<KeyArgs*>(self)->key;
-  return S_OK;
-}
-HRESULT STDMETHODCALLTYPE handleKey(ICoreWebView2AcceleratorKeyPressedEventArgs* self,
-                                    BOOL handled) {
-  reinterpret_cast<KeyArgs*>(self)->handled = handled;
-  return S_OK;
-}
-HRESULT STDMETHODCALLTYPE menuItemKind(ICoreWebView2ContextMenuItem* self,
-                                       COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND* kind) {
-  *kind = reinterpret_cast<MenuItem*>(self)->kind;
-  return S_OK;
 }
 
 // The web view.
@@ -723,9 +684,9 @@ bool raiseNavigation(WebView& webView, const char* event, const std::wstring& ad
   static ICoreWebView2NavigationStartingEventArgs3Vtbl table = [] {
     auto stubs = stubbed<NavigationArgs_, ICoreWebView2NavigationStartingEventArgs3Vtbl>();
     stubs.get_Uri = navigationUri;
-    stubs.get_IsUserInitiated = navigationByUser;
-    stubs.get_NavigationKind = navigationKind;
-    stubs.put_Cancel = cancelNavigation;
+    stubs.get_IsUserInitiated = readField<&NavigationArgs::user>;
+    stubs.get_NavigationKind = readField<&NavigationArgs::kind>;
+    stubs.put_Cancel = writeField<&NavigationArgs::cancel>;
     return stubs;
   }();
   auto* args = remember(new NavigationArgs());
@@ -849,7 +810,7 @@ std::string wentOn(bool cancelled) { return cancelled ? "cancelled" : "went on";
 void raiseProcessFailed(WebView& webView, COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
   static ICoreWebView2ProcessFailedEventArgsVtbl table = [] {
     auto stubs = stubbed<FailedArgs_, ICoreWebView2ProcessFailedEventArgsVtbl>();
-    stubs.get_ProcessFailedKind = getFailedKind;
+    stubs.get_ProcessFailedKind = readField<&FailedArgs::kind>;
     return stubs;
   }();
   auto* args = remember(new FailedArgs{
@@ -884,8 +845,8 @@ std::string raiseNewWindow(WebView& webView, const std::wstring& address, BOOL u
   static ICoreWebView2NewWindowRequestedEventArgsVtbl table = [] {
     auto stubs = stubbed<NewWindowArgs_, ICoreWebView2NewWindowRequestedEventArgsVtbl>();
     stubs.get_Uri = newWindowUri;
-    stubs.get_IsUserInitiated = newWindowByUser;
-    stubs.put_Handled = handleNewWindow;
+    stubs.get_IsUserInitiated = readField<&NewWindowArgs::user>;
+    stubs.put_Handled = writeField<&NewWindowArgs::handled>;
     return stubs;
   }();
   auto* args = remember(new NewWindowArgs());
@@ -922,7 +883,7 @@ std::string raisePermission(WebView& webView, const std::string& name) {
   if (known == std::end(kKinds)) return "failure: a permission the stand-in does not know";
   static ICoreWebView2PermissionRequestedEventArgsVtbl table = [] {
     auto stubs = stubbed<PermissionArgs_, ICoreWebView2PermissionRequestedEventArgsVtbl>();
-    stubs.get_PermissionKind = permissionKind;
+    stubs.get_PermissionKind = readField<&PermissionArgs::kind>;
     stubs.put_State = permissionState;
     return stubs;
   }();
@@ -949,7 +910,7 @@ std::string raiseMenu(WebView& webView, const std::string& entries) {
   static ICoreWebView2ContextMenuRequestedEventArgsVtbl argsTable = [] {
     auto stubs = stubbed<MenuArgs_, ICoreWebView2ContextMenuRequestedEventArgsVtbl>();
     stubs.get_MenuItems = menuItems;
-    stubs.put_Handled = handleMenu;
+    stubs.put_Handled = writeField<&MenuArgs::handled>;
     return stubs;
   }();
   static ICoreWebView2ContextMenuItemCollectionVtbl itemsTable = [] {
@@ -962,7 +923,7 @@ std::string raiseMenu(WebView& webView, const std::string& entries) {
   static ICoreWebView2ContextMenuItemVtbl itemTable = [] {
     auto stubs = stubbed<MenuItem_, ICoreWebView2ContextMenuItemVtbl>();
     stubs.get_Name = menuItemName;
-    stubs.get_Kind = menuItemKind;
+    stubs.get_Kind = readField<&MenuItem::kind>;
     return stubs;
   }();
   auto* items = remember(new MenuItems());
@@ -1045,9 +1006,9 @@ bool raiseAcceleratorKey(const KeyPress& press) {
   if (handler == nullptr) return false;
   static ICoreWebView2AcceleratorKeyPressedEventArgsVtbl table = [] {
     auto stubs = stubbed<KeyArgs_, ICoreWebView2AcceleratorKeyPressedEventArgsVtbl>();
-    stubs.get_KeyEventKind = keyKind;
-    stubs.get_VirtualKey = keyCode;
-    stubs.put_Handled = handleKey;
+    stubs.get_KeyEventKind = readField<&KeyArgs::kind>;
+    stubs.get_VirtualKey = readField<&KeyArgs::key>;
+    stubs.put_Handled = writeField<&KeyArgs::handled>;
     return stubs;
   }();
   auto* args = remember(new KeyArgs());

@@ -26,7 +26,7 @@ TEST(ContextThreadTest, RunsTheJobOnAThreadWithTheStackItAskedFor) {
     ranOn = GetCurrentThreadId();
     GetCurrentThreadStackLimits(&low, &high);
   });
-  ASSERT_FALSE(failure.has_value()) << *failure;
+  ASSERT_FALSE(failure.has_value()) << failure->description;
   EXPECT_NE(ranOn, caller);
   EXPECT_GE(high - low, kStack);
 }
@@ -38,8 +38,8 @@ TEST(ContextThreadTest, ReportsTheSystemsReasonWhenTheThreadCannotStart) {
   const auto failure = runOnNewThread("host-context", impossible, [&] { ran = true; });
   ASSERT_TRUE(failure.has_value());
   EXPECT_FALSE(ran);
-  EXPECT_FALSE(failure->empty());
-  EXPECT_EQ(failure->find_first_of("\r\n"), std::string::npos) << *failure;
+  EXPECT_FALSE(failure->description.empty());
+  EXPECT_EQ(failure->description.find_first_of("\r\n"), std::string::npos) << failure->description;
 }
 
 TEST(ErrorTextTest, IsTheSystemsSentenceWithoutItsLineBreakOrElseTheCode) {
@@ -70,7 +70,7 @@ TEST(DataFolderTest, IsNamedByTheIdentifierInsideLocalAppData) {
 // The http form of the origin goes through the serving core like the custom scheme does.
 TEST(AppOriginTest, TheFirstAddressIsServedAsTheEntryDocumentNamingTheOrigin) {
   EXPECT_EQ(appOrigin(), "http://orvalune.localhost");
-  const HostContext context{hostConfig(), embeddedAssets(), appOrigin()};
+  const HostContext context{hostConfig(), linkedAssets(), appOrigin()};
   const std::string first = startAddress(context, hostConfig().windows[0]);
   EXPECT_EQ(first, "http://orvalune.localhost/index.html");
 

@@ -14,8 +14,8 @@ foreach(probe IN ITEMS window_probe resources_probe)
 endforeach()
 
 add_executable(orvalune-platform-tests "${windows_tests}/platform_test.cpp")
-target_link_libraries(orvalune-platform-tests PRIVATE orvalune_host GTest::gtest_main
-  orvalune_warnings)
+target_link_libraries(orvalune-platform-tests PRIVATE orvalune_host orvalune_assets
+  GTest::gtest_main orvalune_warnings)
 add_test(NAME windows.platform COMMAND orvalune-platform-tests --gtest_brief=1)
 set_tests_properties(windows.platform PROPERTIES FIXTURES_REQUIRED wine)
 

@@ -39,7 +39,7 @@ std::vector<std::pair<std::string, std::string>> headerPairs(const std::string& 
 
 int main() {
   const std::string origin(platform::appOrigin());
-  const AssetTable& table = embeddedAssets();
+  const AssetTable& table = linkedAssets();
   Microsoft::WRL::ComPtr<testing::FakeEnvironment> environment = new testing::FakeEnvironment();
   const auto responder = platform::WebResourceResponder::create(
       environment.Get(), {table, hostConfig().contentSecurityPolicy, origin});

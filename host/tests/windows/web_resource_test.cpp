@@ -46,7 +46,7 @@ IStream* WINAPI makeStreamUnlessRefused(const BYTE* bytes, UINT size) {
 }
 
 std::string keyEndingIn(std::string_view suffix) {
-  for (const AssetEntry& entry : embeddedAssets().entries) {
+  for (const AssetEntry& entry : linkedAssets().entries) {
     if (entry.key.ends_with(suffix)) return std::string(entry.key);
   }
   return {};
@@ -56,7 +56,7 @@ class WebResourceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     responder_ = WebResourceResponder::create(
-        environment_.Get(), {embeddedAssets(), hostConfig().contentSecurityPolicy, kOrigin},
+        environment_.Get(), {linkedAssets(), hostConfig().contentSecurityPolicy, kOrigin},
         makeStreamUnlessRefused);
     ASSERT_NE(responder_, nullptr);
   }
@@ -110,7 +110,7 @@ TEST_F(WebResourceTest, AnswersEachFileAndAMissingPathWithTheCoresAnswer) {
       {"/projects/42", "text/html", true},  // no such file: the entry document
   };
   const std::string entryDocument =
-      serveAppRequest(embeddedAssets(), hostConfig().contentSecurityPolicy,
+      serveAppRequest(linkedAssets(), hostConfig().contentSecurityPolicy,
                       std::string(kOrigin) + "/index.html", kOrigin)
           .body;
 
@@ -123,7 +123,7 @@ TEST_F(WebResourceTest, AnswersEachFileAndAMissingPathWithTheCoresAnswer) {
     EXPECT_EQ(args->response->reason, L"OK");
 
     // Every header, in the order the core gives them, one "Name: value" line each.
-    const HttpResponse core = serveAppRequest(embeddedAssets(), hostConfig().contentSecurityPolicy,
+    const HttpResponse core = serveAppRequest(linkedAssets(), hostConfig().contentSecurityPolicy,
                                               std::string(kOrigin) + file.path, kOrigin);
     std::string expectedHeaders = "Access-Control-Allow-Origin: " + std::string(kOrigin) +
                                   "\r\nContent-Type: " + file.contentType + "\r\n";
@@ -214,7 +214,7 @@ TEST_P(WebResourceRefusalTest, AnswersTheRequestWhateverTheRuntimeRefuses) {
   }
   if (GetParam().servedInFull) {
     const HttpResponse core =
-        serveAppRequest(embeddedAssets(), hostConfig().contentSecurityPolicy, address, kOrigin);
+        serveAppRequest(linkedAssets(), hostConfig().contentSecurityPolicy, address, kOrigin);
     EXPECT_EQ(args->response->status, core.status);
     EXPECT_EQ(args->response->body(), core.body);
   } else {

@@ -9,18 +9,15 @@ target_link_libraries(orvalune_webview2_doubles PUBLIC orvalune_host orvalune_we
   ole32 uuid PRIVATE orvalune_warnings)
 
 add_executable(web-resource-tests "${windows_tests}/web_resource_test.cpp")
-target_link_libraries(web-resource-tests PRIVATE orvalune_web_resource
+target_link_libraries(web-resource-tests PRIVATE orvalune_web_resource orvalune_assets
   orvalune_webview2_doubles GTest::gtest_main orvalune_warnings)
 
 # The same lines as orvalune-answers prints for the Linux host, for the front end and for
-# the packed table's test folder (files stored compressed and as they are). The host
-# library brings the front end's table too: the table named first on the link line is the
-# one whose embeddedAssets() the program gets, and the other is never pulled in.
-foreach(answers IN ITEMS "web-resource-answers|orvalune_assets"
-    "web-resource-packed-fixture-answers|orvalune_packed_fixture")
-  string(REPLACE "|" ";" answers "${answers}")
-  list(GET answers 0 program)
-  list(GET answers 1 table)
+# the packed table's test folder (files stored compressed and as they are), each program
+# with its own table.
+set(answer_programs web-resource-answers web-resource-packed-fixture-answers)
+set(answer_tables orvalune_assets orvalune_packed_fixture)
+foreach(program table IN ZIP_LISTS answer_programs answer_tables)
   add_executable(${program} "${windows_tests}/web_resource_answers.cpp"
     "${host}/tests/sha256_windows.cpp")
   target_include_directories(${program} PRIVATE "${host}/tests")
@@ -56,16 +53,6 @@ if(ORVALUNE_PACKER)
     "${wine_environment};LINUX_ANSWERS=${native_host}/orvalune-answers;WINDOWS_ANSWERS=$<TARGET_FILE:web-resource-answers>;LINUX_FIXTURE_ANSWERS=${native_host}/orvalune-packed-fixture-answers;WINDOWS_FIXTURE_ANSWERS=$<TARGET_FILE:web-resource-packed-fixture-answers>")
 endif()
 
-add_test(NAME webview2.missing_runtime COMMAND bash "${windows_tests}/missing_runtime_test.sh")
-# A window test: it takes its turn with the others, which change the prefix's DPI.
-set_tests_properties(webview2.missing_runtime PROPERTIES
-  LABELS windows
-  TIMEOUT 180
-  FIXTURES_REQUIRED wine
-  RESOURCE_LOCK wine-prefix
-  ENVIRONMENT
-  "${wine_environment};ORVALUNE=$<TARGET_FILE:${executable}>;DISMISS_DIALOG=$<TARGET_FILE:dismiss-dialog>;FAKE_LOADER=$<TARGET_FILE:fake-webview2-loader>")
-
 # The shipped executable against a stand-in runtime: how the layer sets the web view up,
 # serves its first document, follows the window, and ends when the browser process fails.
 add_library(fake-webview2-loader SHARED "${windows_tests}/fake_webview2_loader.cpp")
@@ -84,41 +71,45 @@ endforeach()
 set_target_properties(webview-driver url-handler PROPERTIES RUNTIME_OUTPUT_DIRECTORY
   "${ORVALUNE_HOST_BINARY_DIR}")
 
-# Every failure after the loader was found, and the loader missing, shown in a dialog.
-add_test(NAME webview2.failures COMMAND bash "${windows_tests}/webview_failures_test.sh")
-set_tests_properties(webview2.failures PROPERTIES
-  LABELS windows
-  TIMEOUT 300
-  FIXTURES_REQUIRED wine
-  RESOURCE_LOCK wine-prefix
-  ENVIRONMENT
-  "${wine_environment};ORVALUNE=$<TARGET_FILE:${executable}>;FAKE_LOADER=$<TARGET_FILE:fake-webview2-loader>;DISMISS_DIALOG=$<TARGET_FILE:dismiss-dialog>;WEBVIEW_DRIVER=$<TARGET_FILE:webview-driver>;WINDOW_PROBE=$<TARGET_FILE:window_probe>;IDENTIFIER=${ORVALUNE_IDENTIFIER}")
-
-# The configured policy, which it checks the first answer's header against, comes from the
-# native build that made the packer, as the Linux answers do.
+# The configured policy, which the setup test checks the first answer's header against,
+# comes from the native build that made the packer, as the Linux answers do.
 cmake_path(GET ORVALUNE_PACKER PARENT_PATH native_host)
 cmake_path(GET native_host PARENT_PATH native_build)
-add_test(NAME webview2.setup COMMAND bash "${windows_tests}/webview_setup_test.sh")
-set_tests_properties(webview2.setup PROPERTIES
-  LABELS windows
-  TIMEOUT 180
-  FIXTURES_REQUIRED wine
-  RESOURCE_LOCK wine-prefix
-  ENVIRONMENT
-  "${wine_environment};POLICY_FILE=${native_build}/content-security-policy.txt;ORVALUNE=$<TARGET_FILE:${executable}>;FAKE_LOADER=$<TARGET_FILE:fake-webview2-loader>;WEBVIEW_DRIVER=$<TARGET_FILE:webview-driver>;WINDOW_PROBE=$<TARGET_FILE:window_probe>;DISMISS_DIALOG=$<TARGET_FILE:dismiss-dialog>;IDENTIFIER=${ORVALUNE_IDENTIFIER}")
 
+# What the window tests under wine find their programs by, the same for each.
+set(webview2_window_test_environment ${wine_environment}
+  "POLICY_FILE=${native_build}/content-security-policy.txt"
+  "ORVALUNE=$<TARGET_FILE:${executable}>"
+  "FAKE_LOADER=$<TARGET_FILE:fake-webview2-loader>"
+  "DISMISS_DIALOG=$<TARGET_FILE:dismiss-dialog>"
+  "WEBVIEW_DRIVER=$<TARGET_FILE:webview-driver>"
+  "URL_HANDLER=$<TARGET_FILE:url-handler>"
+  "WINDOW_PROBE=$<TARGET_FILE:window_probe>"
+  "INSTANCE_HOLDER=$<TARGET_FILE:instance-holder>"
+  "IDENTIFIER=${ORVALUNE_IDENTIFIER}")
+
+# orvalune_webview2_window_test(<name> <script> <timeout>): webview2.<name>, a window test
+# under wine; it takes its turn with the others, which change the prefix's DPI.
+function(orvalune_webview2_window_test name script timeout)
+  add_test(NAME webview2.${name} COMMAND bash "${windows_tests}/${script}")
+  set_tests_properties(webview2.${name} PROPERTIES
+    LABELS windows
+    TIMEOUT ${timeout}
+    FIXTURES_REQUIRED wine
+    RESOURCE_LOCK wine-prefix
+    ENVIRONMENT "${webview2_window_test_environment}")
+endfunction()
+
+# The missing runtime's dialog, from the shipped executable alone.
+orvalune_webview2_window_test(missing_runtime missing_runtime_test.sh 180)
+# Every failure after the loader was found, and the loader missing, shown in a dialog.
+orvalune_webview2_window_test(failures webview_failures_test.sh 300)
+orvalune_webview2_window_test(setup webview_setup_test.sh 180)
 # The window locked down: the stand-in raises navigations, new windows, permission
 # requests, context menus, keys and a dropped file from a table of cases, and what the
 # layer hands out reaches url-handler.exe, registered in the prefix for http, https and
 # mailto; and a runtime too old for the newer interfaces still starts.
-add_test(NAME webview2.lockdown COMMAND bash "${windows_tests}/webview_lockdown_test.sh")
-set_tests_properties(webview2.lockdown PROPERTIES
-  LABELS windows
-  TIMEOUT 240
-  FIXTURES_REQUIRED wine
-  RESOURCE_LOCK wine-prefix
-  ENVIRONMENT
-  "${wine_environment};ORVALUNE=$<TARGET_FILE:${executable}>;FAKE_LOADER=$<TARGET_FILE:fake-webview2-loader>;WEBVIEW_DRIVER=$<TARGET_FILE:webview-driver>;URL_HANDLER=$<TARGET_FILE:url-handler>;WINDOW_PROBE=$<TARGET_FILE:window_probe>;IDENTIFIER=${ORVALUNE_IDENTIFIER}")
+orvalune_webview2_window_test(lockdown webview_lockdown_test.sh 240)
 
 # One instance: a second launch hands over to the first, and one that gets no answer starts.
 add_executable(instance-holder "${windows_tests}/instance_holder.cpp")
@@ -126,11 +117,4 @@ target_link_options(instance-holder PRIVATE -municode)
 target_link_libraries(instance-holder PRIVATE orvalune_host orvalune_warnings)
 set_target_properties(instance-holder PROPERTIES RUNTIME_OUTPUT_DIRECTORY
   "${ORVALUNE_HOST_BINARY_DIR}")
-add_test(NAME webview2.single_instance COMMAND bash "${windows_tests}/single_instance_test.sh")
-set_tests_properties(webview2.single_instance PROPERTIES
-  LABELS windows
-  TIMEOUT 240
-  FIXTURES_REQUIRED wine
-  RESOURCE_LOCK wine-prefix
-  ENVIRONMENT
-  "${wine_environment};ORVALUNE=$<TARGET_FILE:${executable}>;FAKE_LOADER=$<TARGET_FILE:fake-webview2-loader>;WEBVIEW_DRIVER=$<TARGET_FILE:webview-driver>;WINDOW_PROBE=$<TARGET_FILE:window_probe>;INSTANCE_HOLDER=$<TARGET_FILE:instance-holder>;IDENTIFIER=${ORVALUNE_IDENTIFIER}")
+orvalune_webview2_window_test(single_instance single_instance_test.sh 240)

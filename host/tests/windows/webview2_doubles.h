@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/com_object.h"
+
 namespace orvalune::testing {
 
 // The reference count of one stand-in, by the name of its kind.
@@ -45,14 +47,7 @@ class CountedObject : public Interface, public Counted {
   CountedObject(const IID& iid, const char* kind) : Counted(kind), iid_(iid) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, iid_)) {
-      *object = static_cast<Interface*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    return platform::queryOwnInterface<Interface>(this, iid_, iid, object);
   }
   ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++references_); }
   ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(--references_); }

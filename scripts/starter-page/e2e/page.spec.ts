@@ -86,11 +86,12 @@ test('the font, the picture and a public file are served as they were committed'
   }
 });
 
-// The web view takes the host's configured language as its locale (dates, numbers), so the
-// page must be written in the same one.
+// The web view takes the page's language as its locale (dates, numbers): the build reads it
+// from web/index.html into the host (the core's test HostLanguageIsTheServedPagesOwn checks
+// that side), so the page served must declare the one written there.
 test("the page's language is the host's", async ({ page }) => {
-  const config = readFileSync(resolve(import.meta.dirname, '../host/src/config.cpp'), 'utf8');
-  const language = /\.language = "([^"]+)"/.exec(config)?.[1];
+  const source = readFileSync(resolve(import.meta.dirname, '../web/index.html'), 'utf8');
+  const language = /<html[^>]*\slang="([^"]+)"/.exec(source)?.[1];
   expect(language).toBeTruthy();
   await page.goto('/');
   expect(await page.locator('html').getAttribute('lang')).toBe(language);

@@ -3,8 +3,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
+
+#include "platform/gtk/gobject_ptr.h"
 
 namespace orvalune::platform {
 namespace {
@@ -36,28 +37,23 @@ std::string identifierFor(const std::string& rules) {
   return std::string(kIdentifierPrefix) + std::string(digest, 16);
 }
 
-// One load, and the compiling that may follow it; holds the store and the cancellable.
+// One load, and the compiling that may follow it.
 struct Pending {
-  WebKitUserContentFilterStore* store;
-  GCancellable* cancellable;
+  GObjectPtr<WebKitUserContentFilterStore> store;
+  GObjectPtr<GCancellable> cancellable;
   std::string identifier;
   std::string rules;
   FilterReady done;
-
-  Pending(WebKitUserContentFilterStore* filterStore, GCancellable* cancel, std::string text,
-          FilterReady ready)
-      : store(WEBKIT_USER_CONTENT_FILTER_STORE(g_object_ref(filterStore))),
-        cancellable(G_CANCELLABLE(g_object_ref(cancel))),
-        identifier(identifierFor(text)),
-        rules(std::move(text)),
-        done(std::move(ready)) {}
-  Pending(const Pending&) = delete;
-  Pending& operator=(const Pending&) = delete;
-  ~Pending() {
-    g_object_unref(cancellable);
-    g_object_unref(store);
-  }
+  gpointer data;
 };
+
+// WebKitGTK refuses a removal without a callback, and removes nothing then. A filter that
+// stays behind costs only room in the cache, so its failure is left unsaid: the error
+// stream is for the program's own failures.
+void onRemoved(GObject* store, GAsyncResult* result, gpointer) {
+  webkit_user_content_filter_store_remove_finish(WEBKIT_USER_CONTENT_FILTER_STORE(store), result,
+                                                 nullptr);
+}
 
 void onIdentifiers(GObject* store, GAsyncResult* result, gpointer current) {
   std::unique_ptr<std::string> kept(static_cast<std::string*>(current));
@@ -66,7 +62,7 @@ void onIdentifiers(GObject* store, GAsyncResult* result, gpointer current) {
   for (char** identifier = identifiers; identifier && *identifier; ++identifier) {
     if (g_str_has_prefix(*identifier, kIdentifierPrefix.data()) && *kept != *identifier) {
       webkit_user_content_filter_store_remove(WEBKIT_USER_CONTENT_FILTER_STORE(store), *identifier,
-                                              nullptr, nullptr, nullptr);
+                                              nullptr, onRemoved, nullptr);
     }
   }
 }
@@ -83,9 +79,9 @@ void onSaved(GObject* store, GAsyncResult* result, gpointer pendingData) {
   g_autoptr(GError) error = nullptr;
   g_autoptr(WebKitUserContentFilter) filter = webkit_user_content_filter_store_save_finish(
       WEBKIT_USER_CONTENT_FILTER_STORE(store), result, &error);
-  if (g_cancellable_is_cancelled(pending->cancellable)) return;
-  if (filter) removeOthers(pending->store, pending->identifier);
-  pending->done(filter, error);
+  if (g_cancellable_is_cancelled(pending->cancellable.get())) return;
+  if (filter) removeOthers(pending->store.get(), pending->identifier);
+  pending->done(filter, error, pending->data);
 }
 
 void onLoaded(GObject* store, GAsyncResult* result, gpointer pendingData) {
@@ -93,16 +89,16 @@ void onLoaded(GObject* store, GAsyncResult* result, gpointer pendingData) {
   g_autoptr(GError) error = nullptr;
   g_autoptr(WebKitUserContentFilter) filter = webkit_user_content_filter_store_load_finish(
       WEBKIT_USER_CONTENT_FILTER_STORE(store), result, &error);
-  if (g_cancellable_is_cancelled(pending->cancellable)) return;
+  if (g_cancellable_is_cancelled(pending->cancellable.get())) return;
   if (filter) {
-    pending->done(filter, nullptr);
+    pending->done(filter, nullptr, pending->data);
     return;
   }
   // Not compiled yet, or compiled by another version of the engine, which reports both as
   // not found: compiled now and kept for the next start.
   g_autoptr(GBytes) source = g_bytes_new(pending->rules.data(), pending->rules.size());
   const std::string identifier = pending->identifier;
-  GCancellable* cancellable = pending->cancellable;
+  GCancellable* cancellable = pending->cancellable.get();
   webkit_user_content_filter_store_save(WEBKIT_USER_CONTENT_FILTER_STORE(store), identifier.c_str(),
                                         source, cancellable, onSaved, pending.release());
 }
@@ -125,8 +121,9 @@ std::string originOnlyRules(const std::vector<std::string>& allowed) {
 }
 
 void loadContentFilter(WebKitUserContentFilterStore* store, const std::string& rules,
-                       GCancellable* cancellable, FilterReady done) {
-  auto* pending = new Pending(store, cancellable, rules, std::move(done));
+                       GCancellable* cancellable, FilterReady done, gpointer data) {
+  auto* pending = new Pending{
+      addReference(store), addReference(cancellable), identifierFor(rules), rules, done, data};
   webkit_user_content_filter_store_load(store, pending->identifier.c_str(), cancellable, onLoaded,
                                         pending);
 }

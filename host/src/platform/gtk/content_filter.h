@@ -2,7 +2,6 @@
 
 #include <webkit2/webkit2.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,14 +13,15 @@ namespace orvalune::platform {
 std::string originOnlyRules(const std::vector<std::string>& allowed);
 
 // Called on the main loop with the compiled rules, or with why they could be neither
-// loaded nor compiled.
-using FilterReady = std::function<void(WebKitUserContentFilter* filter, const GError* error)>;
+// loaded nor compiled; `data` is what loadContentFilter was given.
+using FilterReady = void (*)(WebKitUserContentFilter* filter, const GError* error, gpointer data);
 
 // Loads `rules` compiled from `store`, compiling and keeping them there when they are not
 // yet: compiling costs far more than loading, and happens once per set of rules (they are
-// kept under a digest of their text, so changed rules are compiled anew) and after an
-// update of the engine. `done` is never called once `cancellable` is cancelled.
+// kept under a digest of their text, so changed rules are compiled anew, and the ones an
+// earlier version compiled are removed) and after an update of the engine. `done` is never
+// called once `cancellable` is cancelled.
 void loadContentFilter(WebKitUserContentFilterStore* store, const std::string& rules,
-                       GCancellable* cancellable, FilterReady done);
+                       GCancellable* cancellable, FilterReady done, gpointer data);
 
 }  // namespace orvalune::platform

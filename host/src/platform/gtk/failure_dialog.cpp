@@ -1,8 +1,9 @@
-#include "platform/gtk/failure_dialog.h"
-
 #include <gtk/gtk.h>
 
 #include <string>
+#include <string_view>
+
+#include "platform/platform.h"
 
 namespace orvalune::platform {
 namespace {
@@ -20,6 +21,29 @@ GtkWindow* openWindow() {
   }
   g_list_free(toplevels);
   return found;
+}
+
+// Something outside (a window manager, xdotool windowclose) may destroy the dialog's
+// window rather than close it. GTK would then destroy the dialog and take apart a window
+// that is gone already, with complaints on stderr under the one line; the dialog is left
+// as it is instead, for the process, which ends once this returns, to take with it.
+gboolean onDestroyedFromOutside(GtkWidget* dialog, GdkEvent*, gpointer) {
+  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_NONE);
+  return TRUE;
+}
+
+// GDK says so itself as it reads the X event, before any handler of the dialog's runs, and
+// GTK logs in the structured form, which only a writer sees. Set once: the process ends
+// after its one dialog.
+GLogWriterOutput dropWordOfDestroyedWindow(GLogLevelFlags level, const GLogField* fields,
+                                           gsize count, gpointer data) {
+  for (gsize at = 0; at < count; ++at) {
+    if (g_strcmp0(fields[at].key, "MESSAGE") == 0 && fields[at].length < 0 &&
+        g_strstr_len(static_cast<const char*>(fields[at].value), -1, "unexpectedly destroyed")) {
+      return G_LOG_WRITER_HANDLED;
+    }
+  }
+  return g_log_writer_default(level, fields, count, data);
 }
 
 }  // namespace
@@ -47,8 +71,15 @@ void showFailureDialog(std::string_view productName, std::string_view line) {
   if (standIn) gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
   // Runs a loop of its own until the user answers or closes the dialog: the shell's loop has
   // ended by now, so no signal handler of the web view is on the stack beneath it.
+  g_signal_connect(dialog, "destroy-event", G_CALLBACK(onDestroyedFromOutside), nullptr);
+  g_log_set_writer_func(dropWordOfDestroyedWindow, nullptr, nullptr);
   gtk_dialog_run(GTK_DIALOG(dialog));
-  gtk_widget_destroy(dialog);
+  // The run may also have ended as the window was unmapped, before the event of its
+  // destruction reached the dialog.
+  GdkWindow* shown = gtk_widget_get_window(dialog);
+  if (!(shown && gdk_window_is_destroyed(shown))) {
+    gtk_widget_destroy(dialog);
+  }
   if (standIn) gtk_widget_destroy(standIn);
 }
 

@@ -2,16 +2,19 @@
 
 #include <gio/gio.h>
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "context_menu.h"
 #include "navigation.h"
 
 namespace orvalune::platform {
 namespace {
 
-struct Lock {
+// What a window's handlers decide by, kept with its web view.
+struct WindowRules {
   std::string pageOrigin;
 };
 
@@ -24,7 +27,7 @@ void onHandedOut(GObject*, GAsyncResult* result, gpointer address) {
 }
 
 // The user's default browser or mail program, as the desktop knows it.
-void handOut(const char* address) {
+void openInDefaultHandler(const char* address) {
   g_app_info_launch_default_for_uri_async(address, nullptr, nullptr, onHandedOut,
                                           g_strdup(address));
 }
@@ -37,18 +40,18 @@ NavigationCause causeOf(WebKitNavigationAction* action) {
                                                           : NavigationCause::Script;
 }
 
-NavigationVerdict decide(const Lock& lock, WebKitNavigationAction* action,
+NavigationVerdict decide(const WindowRules& rules, WebKitNavigationAction* action,
                          NavigationTarget target) {
   const char* address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const auto verdict =
-      decideNavigation({address ? address : "", target, causeOf(action)}, lock.pageOrigin);
-  if (verdict == NavigationVerdict::HandOut) handOut(address);
+      decideNavigation({address ? address : "", target, causeOf(action)}, rules.pageOrigin);
+  if (verdict == NavigationVerdict::HandOut) openInDefaultHandler(address);
   return verdict;
 }
 
 gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                        WebKitPolicyDecisionType type, gpointer lockData) {
-  const auto& lock = *static_cast<const Lock*>(lockData);
+                        WebKitPolicyDecisionType type, gpointer rulesData) {
+  const auto& rules = *static_cast<const WindowRules*>(rulesData);
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
     // What the engine cannot show it would offer as a download.
     if (webkit_response_policy_decision_is_mime_type_supported(
@@ -64,7 +67,7 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
   const auto target = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION
                           ? NavigationTarget::NewWindow
                           : NavigationTarget::Page;
-  if (decide(lock, action, target) == NavigationVerdict::Load) {
+  if (decide(rules, action, target) == NavigationVerdict::Load) {
     webkit_policy_decision_use(decision);
   } else {
     webkit_policy_decision_ignore(decision);
@@ -73,12 +76,12 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
 }
 
 // window.open asks here rather than as a new-window decision. No second window ever opens.
-GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer lockData) {
-  decide(*static_cast<const Lock*>(lockData), action, NavigationTarget::NewWindow);
+GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer rulesData) {
+  decide(*static_cast<const WindowRules*>(rulesData), action, NavigationTarget::NewWindow);
   return nullptr;
 }
 
-// No prompt with the origin's odd name in it: the board needs none of these.
+// No prompt with the origin's odd name in it: the page needs none of these.
 gboolean onPermissionRequest(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
   webkit_permission_request_deny(request);
   return TRUE;
@@ -116,29 +119,21 @@ bool isKept(WebKitContextMenuAction action) {
   }
 }
 
-// The kept entries, with a separator only between two groups of them.
 gboolean onContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
                        gpointer) {
-  std::vector<WebKitContextMenuItem*> unwanted;
-  WebKitContextMenuItem* pendingSeparator = nullptr;
-  bool keptBefore = false;
+  std::vector<WebKitContextMenuItem*> items;
+  std::vector<MenuEntry> entries;
   for (GList* entry = webkit_context_menu_get_items(menu); entry; entry = entry->next) {
     auto* item = static_cast<WebKitContextMenuItem*>(entry->data);
-    if (webkit_context_menu_item_is_separator(item)) {
-      if (pendingSeparator || !keptBefore) {
-        unwanted.push_back(item);
-      } else {
-        pendingSeparator = item;
-      }
-    } else if (isKept(webkit_context_menu_item_get_stock_action(item))) {
-      keptBefore = true;
-      pendingSeparator = nullptr;
-    } else {
-      unwanted.push_back(item);
-    }
+    items.push_back(item);
+    entries.push_back(webkit_context_menu_item_is_separator(item) ? MenuEntry::Separator
+                      : isKept(webkit_context_menu_item_get_stock_action(item)) ? MenuEntry::Editing
+                                                                                : MenuEntry::Other);
   }
-  if (pendingSeparator) unwanted.push_back(pendingSeparator);
-  for (WebKitContextMenuItem* item : unwanted) webkit_context_menu_remove(menu, item);
+  const std::vector<bool> kept = keptMenuEntries(entries);
+  for (std::size_t at = 0; at < items.size(); ++at) {
+    if (!kept[at]) webkit_context_menu_remove(menu, items[at]);
+  }
   // Nothing left: no menu at all rather than an empty one.
   return webkit_context_menu_get_n_items(menu) == 0 ? TRUE : FALSE;
 }
@@ -160,11 +155,11 @@ void lockDownSettings(WebKitSettings* settings) {
 }
 
 void lockDown(WebKitWebView* view, std::string pageOrigin) {
-  auto* lock = new Lock{std::move(pageOrigin)};
-  g_object_set_data_full(G_OBJECT(view), "orvalune-lock", lock,
-                         [](gpointer data) { delete static_cast<Lock*>(data); });
-  g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), lock);
-  g_signal_connect(view, "create", G_CALLBACK(onCreate), lock);
+  auto* rules = new WindowRules{std::move(pageOrigin)};
+  g_object_set_data_full(G_OBJECT(view), "orvalune-window-rules", rules,
+                         [](gpointer data) { delete static_cast<WindowRules*>(data); });
+  g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), rules);
+  g_signal_connect(view, "create", G_CALLBACK(onCreate), rules);
   g_signal_connect(view, "permission-request", G_CALLBACK(onPermissionRequest), nullptr);
   g_signal_connect(view, "query-permission-state", G_CALLBACK(onPermissionQuery), nullptr);
 #ifndef ORVALUNE_DEV_SERVER

@@ -10,8 +10,8 @@ namespace orvalune::platform {
 // build, the inspector as well.
 void lockDownSettings(WebKitSettings* settings);
 
-// Makes `view` a program's window rather than a browser tab. The board lives in the page's
-// memory only, so whatever would replace the page loses the user's work: the page never
+// Makes `view` a program's window rather than a browser tab. The user's work lives in the
+// page's memory, so whatever would replace the page loses it: the page never
 // leaves `pageOrigin` (the core's navigation policy decides, and what it hands out opens
 // in the system's handler), no permission is granted or asked for, and, except in a
 // development build, the context menu keeps editing entries only.

@@ -1,4 +1,4 @@
+#include "assets.h"
 #include "lib.h"
-#include "platform/gtk/failure_dialog.h"
 
-int main() { orvalune::runHost(orvalune::platform::showFailureDialog); }
+int main() { orvalune::runHost(orvalune::linkedAssets()); }

@@ -1,7 +1,8 @@
 #pragma once
 
-// Built into the real-window tests' copy of the host only (ORVALUNE_WINDOW_PROBE); the
-// delivered executable has no way to run script in its page.
+// A link seam: the real-window tests' copies of the host link probe.cpp, the delivered
+// executable probe_absent.cpp, which does nothing, so it has no way to run script in its
+// page.
 
 #include <webkit2/webkit2.h>
 

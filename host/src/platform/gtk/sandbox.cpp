@@ -4,9 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#ifdef ORVALUNE_WINDOW_PROBE
 #include "platform/gtk/probe.h"
-#endif
 
 namespace orvalune::platform {
 namespace {
@@ -18,9 +16,7 @@ namespace {
 constexpr bool kConfineWebProcess = true;
 
 bool confining() {
-#ifdef ORVALUNE_WINDOW_PROBE
   if (probeSkipsSandbox()) return false;
-#endif
   return kConfineWebProcess;
 }
 

@@ -17,49 +17,62 @@
 #include "navigation.h"
 #include "platform/gtk/accessible_name.h"
 #include "platform/gtk/content_filter.h"
+#include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/lockdown.h"
+#include "platform/gtk/probe.h"
 #include "platform/gtk/sandbox.h"
 #include "platform/gtk/scheme.h"
 #include "platform/gtk/single_instance.h"
 #include "platform/platform.h"
 #include "start_address.h"
-#ifdef ORVALUNE_WINDOW_PROBE
-#include "platform/gtk/probe.h"
-#endif
 
 namespace orvalune::platform {
 namespace {
 
-constexpr std::array kIconFiles{"32x32.png", "128x128.png", "128x128@2x.png"};
-
 // The packaging icons are compiled in as a GResource under the identifier's path,
-// /com/example/app/icons/: the build writes icons.gresource.xml from the same identifier.
-std::string iconResource(std::string_view identifier, std::string_view file) {
+// /com/example/app/icons/: the build writes icons.gresource.xml from the same identifier,
+// and the list of icons (ORVALUNE_PNG_ICONS in CMakeLists.txt).
+std::string iconFolder(std::string_view identifier) {
   // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "/" + std::string.
   std::string path("/");
   path.append(identifier);
   std::ranges::replace(path, '.', '/');
-  path.append("/icons/").append(file);
+  path.append("/icons/");
   return path;
 }
 
+// The compiled rules are a boxed type of WebKit's rather than a GObject.
+struct FilterUnref {
+  void operator()(WebKitUserContentFilter* filter) const {
+    webkit_user_content_filter_unref(filter);
+  }
+};
+
+// A window's first load, waiting for the content filter.
+struct FirstLoad {
+  GObjectPtr<WebKitWebView> view;
+  std::string address;
+};
+
 // What runShell makes, owned here. Windows still open when it ends (after a failure) stay
-// on screen under the failure dialog until the process ends, but its destructor cuts
-// them, and every first load still waiting for the content filter, off from the Shell.
+// on screen under the failure dialog until the process ends, but its destructor cuts them,
+// and the content filter's load, off from the Shell.
 struct Shell {
   const HostContext& context;
   std::optional<ShellFailure> failure{};
   std::vector<GtkWidget*> windows{};  // open ones; the loop ends when the last one closes
-  WebKitUserContentFilterStore* filters;
-  GCancellable* pendingLoads = g_cancellable_new();
+  // Loaded once for every window. Until it is there the first loads wait for it, so that
+  // not even a page's first requests pass before it; the windows are on screen meanwhile.
+  std::unique_ptr<WebKitUserContentFilter, FilterUnref> filter{};
+  std::vector<FirstLoad> waiting{};
+  GObjectPtr<GCancellable> filterLoad{g_cancellable_new()};
+  bool filtered = true;  // false only for a test that shows what the filter stops
 
-  Shell(const HostContext& hostContext, WebKitUserContentFilterStore* filterStore)
-      : context(hostContext), filters(filterStore) {}
+  explicit Shell(const HostContext& hostContext) : context(hostContext) {}
   Shell(const Shell&) = delete;
   Shell& operator=(const Shell&) = delete;
   ~Shell() {
-    g_cancellable_cancel(pendingLoads);
-    g_object_unref(pendingLoads);
+    g_cancellable_cancel(filterLoad.get());
     for (GtkWidget* window : windows) {
       g_signal_handlers_disconnect_by_data(window, this);
       if (GtkWidget* view = gtk_bin_get_child(GTK_BIN(window))) {
@@ -80,9 +93,10 @@ GdkRGBA toGdk(Rgba colour) {
 
 // Made here rather than left to the engine, which would go on without the user's stored
 // preferences, and without a word, where it cannot make them.
-std::optional<std::string> makeFolder(const std::string& folder, const char* what) {
+std::optional<ShellFailure> makeFolder(const std::string& folder, const char* what) {
   if (g_mkdir_with_parents(folder.c_str(), 0700) == 0) return std::nullopt;
-  return std::string("cannot create ") + what + " " + folder + ": " + g_strerror(errno);
+  return ShellFailure{ShellFailure::Stage::Running, std::string("cannot create ") + what + " " +
+                                                        folder + ": " + g_strerror(errno)};
 }
 
 struct Folders {
@@ -103,9 +117,7 @@ std::variant<Folders, ShellFailure> webViewFolders(const HostConfig& config) {
   Folders folders{data->string(), cache};
   for (const auto& [folder, what] : {std::pair{folders.data, "the web view's data folder"},
                                      std::pair{folders.cache, "the web view's cache folder"}}) {
-    if (auto error = makeFolder(folder, what)) {
-      return ShellFailure{ShellFailure::Stage::Running, *error};
-    }
+    if (auto failure = makeFolder(folder, what)) return *failure;
   }
   return folders;
 }
@@ -157,18 +169,30 @@ void paintBackground(GtkWidget* window, Rgba colour) {
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
-std::optional<std::string> setIcons(GtkWindow* window, std::string_view identifier) {
+std::optional<ShellFailure> setIcons(GtkWindow* window, std::string_view identifier) {
+  const std::string folder = iconFolder(identifier);
+  const auto failure = [](const std::string& what, const GError* error) {
+    return ShellFailure{ShellFailure::Stage::WindowSetup,
+                        "cannot load the window icon " + what + ": " + error->message};
+  };
+  g_autoptr(GError) error = nullptr;
+  g_auto(GStrv) files =
+      g_resources_enumerate_children(folder.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, &error);
+  if (!files) return failure(folder, error);
   GList* icons = nullptr;
-  for (const char* file : kIconFiles) {
-    const std::string resource = iconResource(identifier, file);
-    g_autoptr(GError) error = nullptr;
+  for (char** file = files; *file; ++file) {
+    const std::string resource = folder + *file;
     GdkPixbuf* icon = gdk_pixbuf_new_from_resource(resource.c_str(), &error);
     if (!icon) {
       g_list_free_full(icons, g_object_unref);
-      return std::string("cannot load the window icon ") + resource + ": " + error->message;
+      return failure(resource, error);
     }
     icons = g_list_append(icons, icon);
   }
+  // Smallest first, as the window manager has always been given them.
+  icons = g_list_sort(icons, [](gconstpointer a, gconstpointer b) {
+    return gdk_pixbuf_get_width(GDK_PIXBUF(a)) - gdk_pixbuf_get_width(GDK_PIXBUF(b));
+  });
   gtk_window_set_icon_list(window, icons);
   g_list_free_full(icons, g_object_unref);
   return std::nullopt;
@@ -209,65 +233,45 @@ void applySettings(GtkWindow* window, const WindowSettings& settings) {
   paintBackground(GTK_WIDGET(window), settings.background);
 }
 
-// What the page may load: its own scheme; data: and blob: addresses, which hold what they
-// stand for and reach nothing; the origins the navigation policy trusts; and in a
-// development build the development server, over HTTP and over the socket of its hot
-// reload.
-std::vector<std::string> allowedAddresses(const HostContext& context) {
-  std::vector<std::string> allowed{
-      std::string(context.origin.substr(0, context.origin.find(':') + 1)), "data:", "blob:"};
-  for (const std::string_view origin : trustedOrigins())
-    allowed.push_back(std::string(origin) + "/");
-#ifdef ORVALUNE_DEV_SERVER
-  const std::string server = pageOrigin(context);
-  allowed.push_back(server + "/");
-  allowed.push_back("ws" + server.substr(server.find(':')) + "/");
-#endif
-  return allowed;
-}
-
-// The first load waits for the content filter, so that not even the page's first requests
-// pass before it. The window is on screen meanwhile.
-struct FirstLoad {
-  Shell& shell;
-  WebKitWebView* view;
-  std::string address;
-
-  FirstLoad(Shell& owner, WebKitWebView* webView, std::string first)
-      : shell(owner), view(WEBKIT_WEB_VIEW(g_object_ref(webView))), address(std::move(first)) {}
-  FirstLoad(const FirstLoad&) = delete;
-  FirstLoad& operator=(const FirstLoad&) = delete;
-  ~FirstLoad() { g_object_unref(view); }
-};
-
-void startFirstLoad(WebKitWebView* view, const std::string& address) {
-#ifdef ORVALUNE_WINDOW_PROBE
+void startFirstLoad(const Shell& shell, WebKitWebView* view, const std::string& address) {
+  if (shell.filter) {
+    webkit_user_content_manager_add_filter(webkit_web_view_get_user_content_manager(view),
+                                           shell.filter.get());
+  }
   if (loadProbePage(view, address)) return;
-#endif
   webkit_web_view_load_uri(view, address.c_str());
 }
 
-void loadBehindFilter(Shell& shell, WebKitWebView* view, std::string address) {
-#ifdef ORVALUNE_WINDOW_PROBE
-  if (probeSkipsContentFilter()) {
-    startFirstLoad(view, address);
+void onFilterReady(WebKitUserContentFilter* filter, const GError* error, gpointer shellData) {
+  auto& shell = *static_cast<Shell*>(shellData);
+  if (!filter) {
+    stop(shell, {ShellFailure::Stage::Running,
+                 std::string("cannot set up the content filter: ") + error->message});
     return;
   }
-#endif
-  // Called only while the Shell lives: its destructor cancels what is still pending.
-  auto load = std::make_shared<FirstLoad>(shell, view, std::move(address));
-  loadContentFilter(
-      shell.filters, originOnlyRules(allowedAddresses(shell.context)), shell.pendingLoads,
-      [load](WebKitUserContentFilter* filter, const GError* error) {
-        if (!filter) {
-          stop(load->shell, {ShellFailure::Stage::Running,
-                             std::string("cannot set up the content filter: ") + error->message});
-          return;
-        }
-        webkit_user_content_manager_add_filter(webkit_web_view_get_user_content_manager(load->view),
-                                               filter);
-        startFirstLoad(load->view, load->address);
-      });
+  shell.filter.reset(webkit_user_content_filter_ref(filter));
+  for (const FirstLoad& load : std::exchange(shell.waiting, {})) {
+    startFirstLoad(shell, load.view.get(), load.address);
+  }
+}
+
+// The rules are the same for every window: loaded once, before the first window opens.
+void loadFilter(Shell& shell, WebKitUserContentFilterStore* store) {
+  if (probeSkipsContentFilter()) {
+    shell.filtered = false;
+    return;
+  }
+  const auto prefixes = requestPrefixes({shell.context.origin, devServerOrigin(shell.context)});
+  loadContentFilter(store, originOnlyRules(prefixes), shell.filterLoad.get(), onFilterReady,
+                    &shell);
+}
+
+void loadBehindFilter(Shell& shell, WebKitWebView* view, std::string address) {
+  if (shell.filter || !shell.filtered) {
+    startFirstLoad(shell, view, address);
+  } else {
+    shell.waiting.push_back({addReference(view), std::move(address)});
+  }
 }
 
 GtkWidget* newWebView(WebKitWebContext* webContext, const WindowSettings& settings) {
@@ -285,9 +289,9 @@ std::optional<ShellFailure> openWindow(Shell& shell, WebKitWebContext* webContex
                                        const WindowSettings& settings) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   applySettings(GTK_WINDOW(window), settings);
-  if (auto error = setIcons(GTK_WINDOW(window), shell.context.config.identifier)) {
+  if (auto failure = setIcons(GTK_WINDOW(window), shell.context.config.identifier)) {
     gtk_widget_destroy(window);
-    return ShellFailure{ShellFailure::Stage::WindowSetup, *error};
+    return failure;
   }
 
   GtkWidget* view = newWebView(webContext, settings);
@@ -297,12 +301,10 @@ std::optional<ShellFailure> openWindow(Shell& shell, WebKitWebContext* webContex
   g_signal_connect(window, "destroy", G_CALLBACK(onWindowDestroyed), &shell);
   shell.windows.push_back(window);
 
-  std::string firstAddress = startAddress(shell.context, settings);
-  // The real-window tests' copy of the host may open another page and run script in it.
-#ifdef ORVALUNE_WINDOW_PROBE
-  firstAddress = attachProbe(WEBKIT_WEB_VIEW(view), firstAddress);
-#endif
-  loadBehindFilter(shell, WEBKIT_WEB_VIEW(view), std::move(firstAddress));
+  // The real-window tests' copy of the host may open another page and run script in it;
+  // the delivered one links probe_absent.cpp, which leaves the address as it is.
+  loadBehindFilter(shell, WEBKIT_WEB_VIEW(view),
+                   attachProbe(WEBKIT_WEB_VIEW(view), startAddress(shell.context, settings)));
 
   if (settings.visible) {
     gtk_widget_show_all(window);
@@ -350,7 +352,8 @@ std::variant<int, ShellFailure> runShell(const HostContext& context) {
   g_autoptr(WebKitUserContentFilterStore) filters =
       webkit_user_content_filter_store_new(filterFolder);
   // After the web context and the store, so it lets go of its windows first.
-  Shell shell(context, filters);
+  Shell shell(context);
+  loadFilter(shell, filters);
 
   for (const WindowSettings& settings : config.windows) {
     if (!settings.createdAtStart) continue;

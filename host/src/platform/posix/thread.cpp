@@ -36,8 +36,8 @@ void* runJob(void* data) {
 
 }  // namespace
 
-std::optional<std::string> runOnNewThread(std::string_view name, std::size_t stackSize,
-                                          const std::function<void()>& job) {
+std::optional<ShellFailure> runOnNewThread(std::string_view name, std::size_t stackSize,
+                                           const std::function<void()>& job) {
   ThreadJob thread{std::string(name), job};
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
@@ -45,7 +45,7 @@ std::optional<std::string> runOnNewThread(std::string_view name, std::size_t sta
   pthread_t handle;
   if (status == 0) status = pthread_create(&handle, &attributes, runJob, &thread);
   pthread_attr_destroy(&attributes);
-  if (status != 0) return std::strerror(status);
+  if (status != 0) return ShellFailure{ShellFailure::Stage::Running, std::strerror(status)};
   pthread_join(handle, nullptr);
   return std::nullopt;
 }

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/win32/com_interfaces.h"
 #include "platform/win32/com_object.h"
 
 namespace orvalune::platform {
@@ -26,6 +27,15 @@ HRESULT resultOf(Function&& function) noexcept {
   } catch (...) {
     return E_UNEXPECTED;
   }
+}
+
+// Runs `steps` in order until one fails, and returns the result of the last one run: what a
+// chain of calls to the runtime gives, each only once the one before it succeeded.
+template <typename... Steps>
+HRESULT inOrder(Steps&&... steps) {
+  HRESULT result = S_OK;
+  static_cast<void>(((result = std::forward<Steps>(steps)(), SUCCEEDED(result)) && ...));
+  return result;
 }
 
 template <typename Method>
@@ -55,12 +65,10 @@ class ComHandler<Interface, Function, std::tuple<Arguments...>> final
   Function function_;
 };
 
-// `iid` is the interface's IID_ constant from WebView2.h: mingw-w64 knows no __uuidof for
-// interfaces that only MIDL_INTERFACE declares.
 template <typename Interface, typename Function>
-Microsoft::WRL::ComPtr<Interface> makeHandler(const IID& iid, Function function) {
+Microsoft::WRL::ComPtr<Interface> makeHandler(Function function) {
   return Microsoft::WRL::ComPtr<Interface>(
-      new ComHandler<Interface, Function>(iid, std::move(function)));
+      new ComHandler<Interface, Function>(iidOf<Interface>(), std::move(function)));
 }
 
 }  // namespace orvalune::platform

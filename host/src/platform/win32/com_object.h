@@ -10,6 +10,20 @@
 
 namespace orvalune::platform {
 
+// QueryInterface of an object that is `Interface` (whose IID is `own`) and IUnknown, and
+// nothing else; what the tests' stand-ins for the runtime's objects answer too.
+template <typename Interface>
+HRESULT queryOwnInterface(Interface* self, const IID& own, REFIID wanted, void** object) {
+  if (object == nullptr) return E_POINTER;
+  if (IsEqualIID(wanted, IID_IUnknown) || IsEqualIID(wanted, own)) {
+    *object = self;
+    self->AddRef();
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
 // Starts with no reference: the first ComPtr that takes the object holds it. `iid` is the
 // interface's IID_ constant from its header: mingw-w64 knows no __uuidof for interfaces
 // that only MIDL_INTERFACE declares.
@@ -22,14 +36,7 @@ class ComObject : public Interface {
   virtual ~ComObject() = default;
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, iid_)) {
-      *object = static_cast<Interface*>(this);
-      this->AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    return queryOwnInterface<Interface>(this, iid_, iid, object);
   }
   ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
   ULONG STDMETHODCALLTYPE Release() override {

@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/win32/com_handler.h"
+
 namespace orvalune::platform {
 
 class EventRegistrations {
@@ -36,6 +38,18 @@ class EventRegistrations {
     const HRESULT added = (source->*addHandler)(handler, &removals_.back().token);
     if (FAILED(added)) removals_.pop_back();
     return added;
+  }
+
+  // The same with the handler made from `function`, whose interface the add_ method names:
+  //   registrations.on(webView, &ICoreWebView2::add_ProcessFailed,
+  //                    &ICoreWebView2::remove_ProcessFailed,
+  //                    [](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) { ... });
+  template <typename Source, typename Handler, typename Function>
+  HRESULT on(Source* source,
+             HRESULT (STDMETHODCALLTYPE Source::*addHandler)(Handler*, EventRegistrationToken*),
+             HRESULT (STDMETHODCALLTYPE Source::*removeHandler)(EventRegistrationToken),
+             Function function) {
+    return add(source, addHandler, removeHandler, makeHandler<Handler>(std::move(function)).Get());
   }
 
   // Removes every handler added, the last first.

@@ -1,9 +1,8 @@
-#include "platform/win32/failure_dialog.h"
-
 #include <windows.h>
 
 #include <string>
 
+#include "platform/platform.h"
 #include "platform/win32/text.h"
 
 namespace orvalune::platform {

@@ -16,8 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "context_menu.h"
 #include "navigation.h"
-#include "platform/win32/com_handler.h"
+#include "platform/win32/com_interfaces.h"
 #include "platform/win32/text.h"
 
 namespace orvalune::platform {
@@ -26,32 +27,15 @@ using Microsoft::WRL::ComPtr;
 
 namespace {
 
-#ifdef ORVALUNE_DEV_SERVER
-// The development build is for looking inside the page: dev tools, Inspect and reload stay.
-constexpr BOOL kDevelopment = TRUE;
-#else
-constexpr BOOL kDevelopment = FALSE;
-#endif
-
-// The object's newer interface, or none where the installed runtime predates it.
-template <typename Interface>
-ComPtr<Interface> newer(IUnknown* object, const IID& iid) {
-  ComPtr<Interface> answer;
-  if (FAILED(object->QueryInterface(iid, reinterpret_cast<void**>(answer.GetAddressOf())))) {
-    answer.Reset();
-  }
-  return answer;
-}
-
 // A text the runtime hands over, which is the caller's to free; empty when there is none.
 std::string takeText(LPWSTR text) {
-  const std::unique_ptr<wchar_t, decltype(&CoTaskMemFree)> owned(text, CoTaskMemFree);
+  const CoTaskString owned(text);
   return owned ? narrow(owned.get()) : std::string();
 }
 
 // The user's default browser or mail program, on a thread of its own: opening it may take
 // a while, and the runtime's event must not wait for it.
-void handOut(const std::string& address) {
+void openInDefaultHandler(const std::string& address) {
   std::thread([address, wide = widen(address)] {
     const HRESULT apartment =
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
@@ -80,8 +64,7 @@ NavigationCause userOrScript(Args* args) {
 }
 
 NavigationCause causeOf(ICoreWebView2NavigationStartingEventArgs* args) {
-  if (const auto withKind = newer<ICoreWebView2NavigationStartingEventArgs3>(
-          args, IID_ICoreWebView2NavigationStartingEventArgs3)) {
+  if (const auto withKind = queryNewer<ICoreWebView2NavigationStartingEventArgs3>(args)) {
     COREWEBVIEW2_NAVIGATION_KIND kind{};
     if (SUCCEEDED(withKind->get_NavigationKind(&kind)) &&
         kind == COREWEBVIEW2_NAVIGATION_KIND_BACK_OR_FORWARD) {
@@ -109,7 +92,7 @@ HRESULT onNavigationStarting(const std::string& pageOrigin,
       decideNavigation({address, NavigationTarget::Page, causeOf(args)}, pageOrigin);
   if (verdict == NavigationVerdict::Load) return S_OK;
   const HRESULT cancelled = args->put_Cancel(TRUE);
-  if (verdict == NavigationVerdict::HandOut) handOut(address);
+  if (verdict == NavigationVerdict::HandOut) openInDefaultHandler(address);
   return cancelled;
 }
 
@@ -139,7 +122,7 @@ HRESULT onNewWindowRequested(const std::string& pageOrigin,
   const std::string address = addressOf(args);
   if (decideNavigation({address, NavigationTarget::NewWindow, newWindowCause(args, address)},
                        pageOrigin) == NavigationVerdict::HandOut) {
-    handOut(address);
+    openInDefaultHandler(address);
   }
   return handled;
 }
@@ -167,35 +150,31 @@ bool isKeptMenuEntry(std::string_view name) {
   return std::ranges::find(kKept, name) != kKept.end();
 }
 
-// The kept entries, with a separator only between two groups of them. Where nothing is
-// kept, or the menu cannot be read, no menu opens at all.
+// Where nothing is kept, or the menu cannot be read, no menu opens at all. An entry that
+// cannot be read is not kept.
 HRESULT keepEditingEntries(ICoreWebView2ContextMenuRequestedEventArgs* args) {
   ComPtr<ICoreWebView2ContextMenuItemCollection> items;
   UINT32 count = 0;
   if (FAILED(args->get_MenuItems(&items)) || FAILED(items->get_Count(&count))) {
     return args->put_Handled(TRUE);
   }
-  std::vector<bool> kept(count, false);
-  bool keptBefore = false;
-  std::optional<UINT32> pendingSeparator;
+  std::vector<MenuEntry> entries(count, MenuEntry::Other);
   for (UINT32 at = 0; at < count; ++at) {
     ComPtr<ICoreWebView2ContextMenuItem> item;
     COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND kind{};
     if (FAILED(items->GetValueAtIndex(at, &item)) || FAILED(item->get_Kind(&kind))) continue;
-    if (kind == COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND_SEPARATOR) {
-      if (keptBefore && !pendingSeparator) pendingSeparator = at;
-      continue;
-    }
     LPWSTR name = nullptr;
-    if (FAILED(item->get_Name(&name)) || !isKeptMenuEntry(takeText(name))) continue;
-    kept[at] = true;
-    keptBefore = true;
-    if (pendingSeparator) kept[*std::exchange(pendingSeparator, std::nullopt)] = true;
+    if (kind == COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND_SEPARATOR) {
+      entries[at] = MenuEntry::Separator;
+    } else if (SUCCEEDED(item->get_Name(&name)) && isKeptMenuEntry(takeText(name))) {
+      entries[at] = MenuEntry::Editing;
+    }
   }
+  const std::vector<bool> kept = keptMenuEntries(entries);
   for (UINT32 at = count; at-- > 0;) {
     if (!kept[at] && FAILED(items->RemoveValueAtIndex(at))) return args->put_Handled(TRUE);
   }
-  return keptBefore ? S_OK : args->put_Handled(TRUE);
+  return std::ranges::find(kept, true) != kept.end() ? S_OK : args->put_Handled(TRUE);
 }
 
 // The browser's own keys, which a runtime from before ICoreWebView2Settings3 cannot be
@@ -239,41 +218,42 @@ HRESULT swallowBrowserKey(ICoreWebView2AcceleratorKeyPressedEventArgs* args) {
 
 HRESULT lockDownSettings(ICoreWebView2* webView, BOOL scriptEnabled) {
   ComPtr<ICoreWebView2Settings> engine;
-  HRESULT result = webView->get_Settings(&engine);
-  if (SUCCEEDED(result)) result = engine->put_IsScriptEnabled(scriptEnabled);
-  if (SUCCEEDED(result)) result = engine->put_AreHostObjectsAllowed(FALSE);
-  if (SUCCEEDED(result)) result = engine->put_IsWebMessageEnabled(FALSE);
-  if (SUCCEEDED(result)) result = engine->put_AreDevToolsEnabled(kDevelopment);
-  // Zoom keys are off so the layout keeps the size the style sheet was made for.
-  if (SUCCEEDED(result)) result = engine->put_IsZoomControlEnabled(FALSE);
-  // No bubble with the address of the link under the pointer.
-  if (SUCCEEDED(result)) result = engine->put_IsStatusBarEnabled(FALSE);
-  if (FAILED(result)) return result;
+  if (const HRESULT result = webView->get_Settings(&engine); FAILED(result)) return result;
+  const HRESULT basics =
+      inOrder([&] { return engine->put_IsScriptEnabled(scriptEnabled); },
+              [&] { return engine->put_AreHostObjectsAllowed(FALSE); },
+              [&] { return engine->put_IsWebMessageEnabled(FALSE); },
+              [&] { return engine->put_AreDevToolsEnabled(FALSE); },
+              // Zoom keys are off so the layout keeps the size the style sheet was made for.
+              [&] { return engine->put_IsZoomControlEnabled(FALSE); },
+              // No bubble with the address of the link under the pointer.
+              [&] { return engine->put_IsStatusBarEnabled(FALSE); });
+  if (FAILED(basics)) return basics;
   // F5, Ctrl+R, Ctrl+P, Ctrl+F, Alt+Left and their kind; editing and movement keys stay.
-  if (const auto keys = newer<ICoreWebView2Settings3>(engine.Get(), IID_ICoreWebView2Settings3)) {
-    result = keys->put_AreBrowserAcceleratorKeysEnabled(kDevelopment);
+  if (const auto keys = queryNewer<ICoreWebView2Settings3>(engine.Get())) {
+    if (const HRESULT result = keys->put_AreBrowserAcceleratorKeysEnabled(FALSE); FAILED(result)) {
+      return result;
+    }
   }
-  if (const auto autofill = newer<ICoreWebView2Settings4>(engine.Get(), IID_ICoreWebView2Settings4);
-      autofill && SUCCEEDED(result)) {
-    result = autofill->put_IsGeneralAutofillEnabled(FALSE);
-    if (SUCCEEDED(result)) result = autofill->put_IsPasswordAutosaveEnabled(FALSE);
+  if (const auto autofill = queryNewer<ICoreWebView2Settings4>(engine.Get())) {
+    const HRESULT result = inOrder([&] { return autofill->put_IsGeneralAutofillEnabled(FALSE); },
+                                   [&] { return autofill->put_IsPasswordAutosaveEnabled(FALSE); });
+    if (FAILED(result)) return result;
   }
-  if (const auto pinch = newer<ICoreWebView2Settings5>(engine.Get(), IID_ICoreWebView2Settings5);
-      pinch && SUCCEEDED(result)) {
-    result = pinch->put_IsPinchZoomEnabled(FALSE);
+  if (const auto pinch = queryNewer<ICoreWebView2Settings5>(engine.Get())) {
+    if (const HRESULT result = pinch->put_IsPinchZoomEnabled(FALSE); FAILED(result)) return result;
   }
-  if (const auto swipe = newer<ICoreWebView2Settings6>(engine.Get(), IID_ICoreWebView2Settings6);
-      swipe && SUCCEEDED(result)) {
-    result = swipe->put_IsSwipeNavigationEnabled(FALSE);
+  if (const auto swipe = queryNewer<ICoreWebView2Settings6>(engine.Get())) {
+    if (const HRESULT result = swipe->put_IsSwipeNavigationEnabled(FALSE); FAILED(result)) {
+      return result;
+    }
   }
   // SmartScreen would send the addresses the page loads to Microsoft for a verdict; the
   // page comes from the executable and reaches nothing else.
-  if (const auto reputation =
-          newer<ICoreWebView2Settings8>(engine.Get(), IID_ICoreWebView2Settings8);
-      reputation && SUCCEEDED(result)) {
-    result = reputation->put_IsReputationCheckingRequired(FALSE);
+  if (const auto reputation = queryNewer<ICoreWebView2Settings8>(engine.Get())) {
+    return reputation->put_IsReputationCheckingRequired(FALSE);
   }
-  return result;
+  return S_OK;
 }
 
 HRESULT lockDown(ICoreWebView2Controller* controller, ICoreWebView2* webView,
@@ -283,71 +263,55 @@ HRESULT lockDown(ICoreWebView2Controller* controller, ICoreWebView2* webView,
                                      ICoreWebView2NavigationStartingEventArgs* args) {
     return onNavigationStarting(*origin, args);
   };
-  HRESULT result = registrations.add(
-      webView, &ICoreWebView2::add_NavigationStarting, &ICoreWebView2::remove_NavigationStarting,
-      makeHandler<ICoreWebView2NavigationStartingEventHandler>(
-          IID_ICoreWebView2NavigationStartingEventHandler, onNavigation)
-          .Get());
-  if (SUCCEEDED(result)) {
-    result = registrations.add(webView, &ICoreWebView2::add_FrameNavigationStarting,
-                               &ICoreWebView2::remove_FrameNavigationStarting,
-                               makeHandler<ICoreWebView2NavigationStartingEventHandler>(
-                                   IID_ICoreWebView2NavigationStartingEventHandler, onNavigation)
-                                   .Get());
-  }
-  if (SUCCEEDED(result)) {
-    result = registrations.add(
-        webView, &ICoreWebView2::add_NewWindowRequested, &ICoreWebView2::remove_NewWindowRequested,
-        makeHandler<ICoreWebView2NewWindowRequestedEventHandler>(
-            IID_ICoreWebView2NewWindowRequestedEventHandler,
+  const HRESULT handled = inOrder(
+      [&] {
+        return registrations.on(webView, &ICoreWebView2::add_NavigationStarting,
+                                &ICoreWebView2::remove_NavigationStarting, onNavigation);
+      },
+      [&] {
+        return registrations.on(webView, &ICoreWebView2::add_FrameNavigationStarting,
+                                &ICoreWebView2::remove_FrameNavigationStarting, onNavigation);
+      },
+      [&] {
+        return registrations.on(
+            webView, &ICoreWebView2::add_NewWindowRequested,
+            &ICoreWebView2::remove_NewWindowRequested,
             [origin](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
               return onNewWindowRequested(*origin, args);
-            })
-            .Get());
-  }
-  // No prompt with the origin's odd name in it: the board needs none of these.
-  if (SUCCEEDED(result)) {
-    result =
-        registrations.add(webView, &ICoreWebView2::add_PermissionRequested,
-                          &ICoreWebView2::remove_PermissionRequested,
-                          makeHandler<ICoreWebView2PermissionRequestedEventHandler>(
-                              IID_ICoreWebView2PermissionRequestedEventHandler,
-                              [](ICoreWebView2*, ICoreWebView2PermissionRequestedEventArgs* args) {
-                                return args->put_State(COREWEBVIEW2_PERMISSION_STATE_DENY);
-                              })
-                              .Get());
-  }
-  if (FAILED(result) || kDevelopment) return result;
+            });
+      },
+      // No prompt with the origin's odd name in it: the page needs none of these.
+      [&] {
+        return registrations.on(
+            webView, &ICoreWebView2::add_PermissionRequested,
+            &ICoreWebView2::remove_PermissionRequested,
+            [](ICoreWebView2*, ICoreWebView2PermissionRequestedEventArgs* args) {
+              return args->put_State(COREWEBVIEW2_PERMISSION_STATE_DENY);
+            });
+      });
+  if (FAILED(handled)) return handled;
   ComPtr<ICoreWebView2Settings> engine;
-  result = webView->get_Settings(&engine);
-  if (FAILED(result)) return result;
+  if (const HRESULT result = webView->get_Settings(&engine); FAILED(result)) return result;
   // Without the switch for the browser's keys (runtimes before 1.0.864), F5 and Alt+Left
   // would still reload or go back: they are caught as they reach the web view instead.
-  if (!newer<ICoreWebView2Settings3>(engine.Get(), IID_ICoreWebView2Settings3)) {
-    result = registrations.add(
+  if (!queryNewer<ICoreWebView2Settings3>(engine.Get())) {
+    const HRESULT result = registrations.on(
         controller, &ICoreWebView2Controller::add_AcceleratorKeyPressed,
         &ICoreWebView2Controller::remove_AcceleratorKeyPressed,
-        makeHandler<ICoreWebView2AcceleratorKeyPressedEventHandler>(
-            IID_ICoreWebView2AcceleratorKeyPressedEventHandler,
-            [](ICoreWebView2Controller*, ICoreWebView2AcceleratorKeyPressedEventArgs* args) {
-              return swallowBrowserKey(args);
-            })
-            .Get());
+        [](ICoreWebView2Controller*, ICoreWebView2AcceleratorKeyPressedEventArgs* args) {
+          return swallowBrowserKey(args);
+        });
     if (FAILED(result)) return result;
   }
-  if (const auto withMenus = newer<ICoreWebView2_11>(webView, IID_ICoreWebView2_11)) {
-    return registrations.add(
-        withMenus.Get(), &ICoreWebView2_11::add_ContextMenuRequested,
-        &ICoreWebView2_11::remove_ContextMenuRequested,
-        makeHandler<ICoreWebView2ContextMenuRequestedEventHandler>(
-            IID_ICoreWebView2ContextMenuRequestedEventHandler,
-            [](ICoreWebView2*, ICoreWebView2ContextMenuRequestedEventArgs* args) {
-              return keepEditingEntries(args);
-            })
-            .Get());
+  if (const auto withMenus = queryNewer<ICoreWebView2_11>(webView)) {
+    return registrations.on(withMenus.Get(), &ICoreWebView2_11::add_ContextMenuRequested,
+                            &ICoreWebView2_11::remove_ContextMenuRequested,
+                            [](ICoreWebView2*, ICoreWebView2ContextMenuRequestedEventArgs* args) {
+                              return keepEditingEntries(args);
+                            });
   }
   // A runtime too old to let the menu be trimmed: no menu rather than one with Reload,
-  // which would throw the board away. Editing keeps its keys.
+  // which would throw the user's work away. Editing keeps its keys.
   return engine->put_AreDefaultContextMenusEnabled(FALSE);
 }
 

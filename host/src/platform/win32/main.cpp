@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
+#include "assets.h"
 #include "lib.h"
-#include "platform/win32/failure_dialog.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  orvalune::runHost(orvalune::platform::showFailureDialog);
+  orvalune::runHost(orvalune::linkedAssets());
 }

@@ -44,26 +44,24 @@ std::string_view appOrigin() { return "http://orvalune.localhost"; }
 
 // Without STACK_SIZE_PARAM_IS_A_RESERVATION the size would be the memory committed at
 // once; the thread needs the room, not the memory.
-std::optional<std::string> runOnNewThread(std::string_view name, std::size_t stackSize,
-                                          const std::function<void()>& job) {
+std::optional<ShellFailure> runOnNewThread(std::string_view name, std::size_t stackSize,
+                                           const std::function<void()>& job) {
   ThreadJob thread{widen(name), job};
   HANDLE handle =
       CreateThread(nullptr, stackSize, runJob, &thread, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-  if (!handle) return describeError(GetLastError());
+  if (!handle) return ShellFailure{ShellFailure::Stage::Running, describeError(GetLastError())};
   WaitForSingleObject(handle, INFINITE);
   CloseHandle(handle);
   return std::nullopt;
 }
 
 std::optional<std::filesystem::path> webViewDataFolder(std::string_view identifier) {
-  wchar_t* localAppData = nullptr;
-  const HRESULT found = SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &localAppData);
-  std::optional<std::filesystem::path> folder;
-  if (SUCCEEDED(found) && localAppData && *localAppData) {
-    folder = std::filesystem::path(localAppData) / widen(identifier);
-  }
-  CoTaskMemFree(localAppData);
-  return folder;
+  wchar_t* found = nullptr;
+  const HRESULT result = SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &found);
+  // Freed whether the call succeeded or not, as its reference asks.
+  const CoTaskString localAppData(found);
+  if (FAILED(result) || !localAppData || !*localAppData) return std::nullopt;
+  return std::filesystem::path(localAppData.get()) / widen(identifier);
 }
 
 }  // namespace orvalune::platform

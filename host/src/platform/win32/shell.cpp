@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -31,6 +33,13 @@ constexpr int kLogicalDpi = USER_DEFAULT_SCREEN_DPI;  // 96: one logical pixel, 
 
 struct Shell;
 
+struct IconRelease {
+  void operator()(HICON icon) const { DestroyIcon(icon); }
+};
+
+// An icon loaded for one window alone (the class's own are shared and never destroyed).
+using OwnedIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconRelease>;
+
 // One window of the configuration and what it holds. Destroying it destroys the window,
 // whose WM_DESTROY ends the web view first.
 struct Window {
@@ -39,8 +48,8 @@ struct Window {
   DWORD style;
   DWORD extendedStyle;
   HWND handle = nullptr;  // until WM_NCDESTROY
-  HICON bigIcon = nullptr;
-  HICON smallIcon = nullptr;
+  OwnedIcon bigIcon{};
+  OwnedIcon smallIcon{};
   std::unique_ptr<WebView> webView{};
 
   ~Window() {
@@ -83,31 +92,27 @@ SIZE outerSize(const Window& window, LogicalSize inner, UINT dpi) {
   return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
-HICON loadIcon(int width, int height) {
-  return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kIconGroup),
-                                       IMAGE_ICON, width, height, LR_DEFAULTCOLOR));
+OwnedIcon loadIcon(int width, int height) {
+  return OwnedIcon(
+      static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kIconGroup),
+                                    IMAGE_ICON, width, height, LR_DEFAULTCOLOR)));
 }
 
 // The title bar's and the taskbar's icons, each picked by Windows from the icon group's
 // images for the window's DPI, so they stay sharp on every monitor.
 void setIcons(HWND handle, Window& window) {
   const UINT dpi = GetDpiForWindow(handle);
-  HICON big =
+  OwnedIcon big =
       loadIcon(GetSystemMetricsForDpi(SM_CXICON, dpi), GetSystemMetricsForDpi(SM_CYICON, dpi));
-  HICON small =
+  OwnedIcon small =
       loadIcon(GetSystemMetricsForDpi(SM_CXSMICON, dpi), GetSystemMetricsForDpi(SM_CYSMICON, dpi));
-  if (!big || !small) {
-    // The class's icons, loaded at start, stay in place.
-    if (big) DestroyIcon(big);
-    if (small) DestroyIcon(small);
-    return;
-  }
-  SendMessageW(handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-  SendMessageW(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
-  if (window.bigIcon) DestroyIcon(window.bigIcon);
-  if (window.smallIcon) DestroyIcon(window.smallIcon);
-  window.bigIcon = big;
-  window.smallIcon = small;
+  // Otherwise the class's icons, loaded at start, stay in place.
+  if (!big || !small) return;
+  SendMessageW(handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
+  SendMessageW(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+  // The ones they replace are let go only now that the window no longer shows them.
+  window.bigIcon = std::move(big);
+  window.smallIcon = std::move(small);
 }
 
 // Apps follow the system's setting "AppsUseLightTheme"; light when it was never set.
@@ -154,7 +159,7 @@ LRESULT CALLBACK windowProcedure(HWND handle, UINT message, WPARAM wParam, LPARA
   }
   auto* window = reinterpret_cast<Window*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
   if (window != nullptr && window->webView != nullptr) {
-    window->webView->follow(message, wParam, lParam);
+    window->webView->onWindowMessage(message, wParam, lParam);
   }
   switch (message) {
     case WM_GETMINMAXINFO:
@@ -188,9 +193,8 @@ LRESULT CALLBACK windowProcedure(HWND handle, UINT message, WPARAM wParam, LPARA
       if (!window) break;
       // While the window still exists: the web view is closed inside it.
       window->webView.reset();
-      if (window->bigIcon) DestroyIcon(window->bigIcon);
-      if (window->smallIcon) DestroyIcon(window->smallIcon);
-      window->bigIcon = window->smallIcon = nullptr;
+      window->bigIcon.reset();
+      window->smallIcon.reset();
       if (--window->shell.openWindows == 0) PostQuitMessage(0);
       return 0;
     case WM_NCDESTROY:

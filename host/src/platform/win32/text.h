@@ -2,12 +2,21 @@
 
 // Windows speaks UTF-16; the host's own texts are UTF-8.
 
+#include <objbase.h>
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace orvalune::platform {
+
+struct CoTaskMemRelease {
+  void operator()(wchar_t* text) const { CoTaskMemFree(text); }
+};
+
+// A string that the runtime or the system allocated and handed over, the caller's to free.
+using CoTaskString = std::unique_ptr<wchar_t, CoTaskMemRelease>;
 
 std::wstring widen(std::string_view text);
 std::string narrow(std::wstring_view text);

@@ -2,13 +2,11 @@
 
 #include <objbase.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "navigation.h"
-#include "origin.h"
 #include "platform/win32/text.h"
 #include "serve.h"
 
@@ -68,7 +66,7 @@ std::optional<std::string> addressOf(ICoreWebView2WebResourceRequestedEventArgs&
   if (FAILED(args.get_Request(&request)) || FAILED(request->get_Uri(&uri)) || uri == nullptr) {
     return std::nullopt;
   }
-  const std::unique_ptr<wchar_t, decltype(&CoTaskMemFree)> owned(uri, CoTaskMemFree);
+  const CoTaskString owned(uri);
   return narrow(uri);
 }
 
@@ -151,12 +149,13 @@ HRESULT WebResourceResponder::handle(ICoreWebView2WebResourceRequestedEventArgs*
     // An address that cannot be read is answered as the origin's would be when it fails:
     // either way the request gets a response and goes nowhere.
     if (!address) return respondWithServerError(*args);
-    if (!pathOnOrigin(*address, serving_.origin)) {
-      // A trusted origin's requests go on to it, as the navigation policy loads its pages.
-      const auto onTrusted = [&address](std::string_view origin) {
-        return pathOnOrigin(*address, origin).has_value();
-      };
-      return std::ranges::any_of(trustedOrigins(), onTrusted) ? S_OK : forbid(*args);
+    switch (decideRequest(*address, {serving_.origin})) {
+      case RequestVerdict::Serve:
+        break;
+      case RequestVerdict::LetThrough:
+        return S_OK;
+      case RequestVerdict::Refuse:
+        return forbid(*args);
     }
 
     pending.reset(new PendingAnswer{*this, std::move(*address), args, nullptr});

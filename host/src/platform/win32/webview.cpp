@@ -41,19 +41,29 @@ struct WebViewSession {
   std::unique_ptr<WebResourceResponder> responder{};
   EventRegistrations registrations{};
   bool minimised = false;
-  bool ended = false;     // a failure has been reported, or the web view ended: nothing more
-  bool attaching = true;  // attachWebView has not returned yet, and returns what fails meanwhile
-  std::optional<ShellFailure> early{};
-  HRESULT missingRuntime = S_OK;  // how the runtime was found missing, before its dialog
+  enum class Phase {
+    Attaching,  // attachWebView has not returned yet, and returns what fails meanwhile
+    Running,    // a failure goes to `failed`
+    Ended,      // a failure has been reported, or the web view ended: nothing more
+  };
+  Phase phase = Phase::Attaching;
+  std::optional<ShellFailure> failedWhileAttaching{};
+  // How the runtime was found missing, until its dialog has been shown: by attachWebView
+  // when it was found so while attaching, otherwise once the window's loop gets to it.
+  std::optional<HRESULT> missingRuntime{};
 
   void fail(ShellFailure failure) {
-    if (ended) return;
-    ended = true;
-    if (attaching) {
-      early = std::move(failure);
-    } else {
-      failed(std::move(failure));
+    switch (phase) {
+      case Phase::Attaching:
+        failedWhileAttaching = std::move(failure);
+        break;
+      case Phase::Running:
+        failed(std::move(failure));
+        break;
+      case Phase::Ended:
+        return;
     }
+    phase = Phase::Ended;
   }
 };
 
@@ -82,9 +92,9 @@ ShellFailure showMissingRuntime(HWND window, HRESULT result) {
 }
 
 // What each kind of ProcessFailed does to the program, from the runtime's reference of
-// COREWEBVIEW2_PROCESS_FAILED_KIND. The board lives in the page's memory, so a failure
-// that takes the page with it ends the program with the failure shown, never a reload
-// of an empty board:
+// COREWEBVIEW2_PROCESS_FAILED_KIND. The user's work lives in the page's memory, so a
+// failure that takes the page with it ends the program with the failure shown, never a
+// reload of an empty page:
 //   BROWSER_PROCESS_EXITED        the web view is closed for good              ends
 //   RENDER_PROCESS_EXITED         the page is gone, an error page shows        ends
 //   RENDER_PROCESS_UNRESPONSIVE   the page hangs (raised again every few
@@ -94,14 +104,17 @@ ShellFailure showMissingRuntime(HWND window, HRESULT result) {
 //   UTILITY, SANDBOX_HELPER, GPU, PPAPI_PLUGIN, PPAPI_BROKER and
 //   UNKNOWN_PROCESS_EXITED        a helper process, which the runtime starts
 //                                 again by itself; the page goes on            left
-std::optional<std::string> fatalProcessFailure(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
+std::optional<ShellFailure> fatalProcessFailure(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
+  const auto running = [](const char* what) {
+    return ShellFailure{ShellFailure::Stage::Running, what};
+  };
   switch (kind) {
     case COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED:
-      return "the web view's browser process ended";
+      return running("the web view's browser process ended");
     case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED:
-      return "the web view's page process ended";
+      return running("the web view's page process ended");
     case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE:
-      return "the web view's page stopped responding";
+      return running("the web view's page stopped responding");
     default:
       return std::nullopt;
   }
@@ -110,8 +123,8 @@ std::optional<std::string> fatalProcessFailure(COREWEBVIEW2_PROCESS_FAILED_KIND 
 // The window's own colour behind the page, so nothing white shows before it paints.
 HRESULT paintBackground(ICoreWebView2Controller* controller, Rgba colour) {
   ComPtr<ICoreWebView2Controller2> withBackground;
-  HRESULT result = controller->QueryInterface(
-      IID_ICoreWebView2Controller2, reinterpret_cast<void**>(withBackground.GetAddressOf()));
+  const HRESULT result = controller->QueryInterface(
+      iidOf<ICoreWebView2Controller2>(), reinterpret_cast<void**>(withBackground.GetAddressOf()));
   if (FAILED(result)) return result;
   return withBackground->put_DefaultBackgroundColor(
       COREWEBVIEW2_COLOR{colour.alpha, colour.red, colour.green, colour.blue});
@@ -125,9 +138,7 @@ using WeakSession = std::weak_ptr<WebViewSession>;
 // a server on this machine, not even what the page's policy allows.
 HRESULT interceptEveryRequest(ICoreWebView2* webView) {
   constexpr wchar_t kEveryAddress[] = L"*";
-  ComPtr<ICoreWebView2_22> withSourceKinds;
-  if (SUCCEEDED(webView->QueryInterface(
-          IID_ICoreWebView2_22, reinterpret_cast<void**>(withSourceKinds.GetAddressOf())))) {
+  if (const auto withSourceKinds = queryNewer<ICoreWebView2_22>(webView)) {
     return withSourceKinds->AddWebResourceRequestedFilterWithRequestSourceKinds(
         kEveryAddress, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL,
         COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_ALL);
@@ -144,35 +155,29 @@ HRESULT serveAppOrigin(WebViewSession& session, const WeakSession& weak) {
   if (session.responder == nullptr) return lastErrorAsFailure();
   const HRESULT result = interceptEveryRequest(session.webView.Get());
   if (FAILED(result)) return result;
-  return session.registrations.add(
+  return session.registrations.on(
       session.webView.Get(), &ICoreWebView2::add_WebResourceRequested,
       &ICoreWebView2::remove_WebResourceRequested,
-      makeHandler<ICoreWebView2WebResourceRequestedEventHandler>(
-          IID_ICoreWebView2WebResourceRequestedEventHandler,
-          [weak](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
-            // The handler is removed before the responder ends, so it always finds one.
-            const auto session = weak.lock();
-            return session ? session->responder->handle(args) : S_OK;
-          })
-          .Get());
+      [weak](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
+        // The handler is removed before the responder ends, so it always finds one.
+        const auto session = weak.lock();
+        return session ? session->responder->handle(args) : S_OK;
+      });
 }
 
 HRESULT watchProcesses(WebViewSession& session, const WeakSession& weak) {
-  return session.registrations.add(
+  return session.registrations.on(
       session.webView.Get(), &ICoreWebView2::add_ProcessFailed,
       &ICoreWebView2::remove_ProcessFailed,
-      makeHandler<ICoreWebView2ProcessFailedEventHandler>(
-          IID_ICoreWebView2ProcessFailedEventHandler,
-          [weak](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
-            COREWEBVIEW2_PROCESS_FAILED_KIND kind{};
-            if (FAILED(args->get_ProcessFailedKind(&kind))) return S_OK;
-            const auto session = weak.lock();
-            if (const auto what = fatalProcessFailure(kind); session && what) {
-              session->fail({ShellFailure::Stage::Running, *what});
-            }
-            return S_OK;
-          })
-          .Get());
+      [weak](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
+        COREWEBVIEW2_PROCESS_FAILED_KIND kind{};
+        if (FAILED(args->get_ProcessFailedKind(&kind))) return S_OK;
+        const auto session = weak.lock();
+        if (auto failure = fatalProcessFailure(kind); session && failure) {
+          session->fail(std::move(*failure));
+        }
+        return S_OK;
+      });
 }
 
 // The web view covers the window's client area, and is hidden while the window is
@@ -197,17 +202,15 @@ void focusPage(const WebViewSession& session) {
 HRESULT controllerReady(WebViewSession& session, const WeakSession& weak,
                         ICoreWebView2Controller* controller) {
   session.controller = controller;
-  HRESULT result = controller->get_CoreWebView2(&session.webView);
-  if (SUCCEEDED(result)) result = paintBackground(controller, session.settings.background);
-  if (SUCCEEDED(result)) {
-    result = lockDownSettings(session.webView.Get(), session.settings.scriptEnabled);
-  }
-  if (SUCCEEDED(result)) {
-    result = lockDown(controller, session.webView.Get(), std::string(session.context.origin),
-                      session.registrations);
-  }
-  if (SUCCEEDED(result)) result = serveAppOrigin(session, weak);
-  if (SUCCEEDED(result)) result = watchProcesses(session, weak);
+  const HRESULT result = inOrder(
+      [&] { return controller->get_CoreWebView2(&session.webView); },
+      [&] { return paintBackground(controller, session.settings.background); },
+      [&] { return lockDownSettings(session.webView.Get(), session.settings.scriptEnabled); },
+      [&] {
+        return lockDown(controller, session.webView.Get(), std::string(session.context.origin),
+                        session.registrations);
+      },
+      [&] { return serveAppOrigin(session, weak); }, [&] { return watchProcesses(session, weak); });
   if (FAILED(result)) return result;
   fitToWindow(session);
   // The window opened in front before the runtime was ready, so it took the keyboard then.
@@ -222,10 +225,9 @@ HRESULT environmentReady(WebViewSession& session, const WeakSession& weak,
   return environment->CreateCoreWebView2Controller(
       session.window,
       makeHandler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
-          IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
           [weak](HRESULT created, ICoreWebView2Controller* controller) {
             const auto session = weak.lock();
-            if (!session || session->ended) return S_OK;
+            if (!session || session->phase == WebViewSession::Phase::Ended) return S_OK;
             if (SUCCEEDED(created) && controller == nullptr) created = E_POINTER;
             if (SUCCEEDED(created)) {
               created = resultOf([&] { return controllerReady(*session, weak, controller); });
@@ -244,7 +246,7 @@ class RuntimeWebView final : public WebView {
 
   ~RuntimeWebView() override {
     WebViewSession& session = *session_;
-    session.ended = true;
+    session.phase = WebViewSession::Phase::Ended;
     session.registrations.removeAll();
     // The browser processes end with the controller rather than outliving the window.
     if (session.controller != nullptr) session.controller->Close();
@@ -254,7 +256,7 @@ class RuntimeWebView final : public WebView {
     session.environment.Reset();
   }
 
-  void follow(UINT message, WPARAM wParam, LPARAM) noexcept override {
+  void onWindowMessage(UINT message, WPARAM wParam, LPARAM) noexcept override {
     WebViewSession& session = *session_;
     switch (message) {
       case WM_SIZE: {
@@ -274,9 +276,9 @@ class RuntimeWebView final : public WebView {
         focusPage(session);
         break;
       case kShowMissingRuntime:
-        if (session.ended) break;
+        if (session.phase != WebViewSession::Phase::Running || !session.missingRuntime) break;
         resultOf([&] {
-          session.fail(showMissingRuntime(session.window, session.missingRuntime));
+          session.fail(showMissingRuntime(session.window, *session.missingRuntime));
           return S_OK;
         });
         break;
@@ -293,7 +295,7 @@ class RuntimeWebView final : public WebView {
 // attachWebView, still waiting for the loader, shows it on its return.
 void runtimeFoundMissing(WebViewSession& session, HRESULT result) {
   session.missingRuntime = result;
-  if (session.attaching) return;
+  if (session.phase == WebViewSession::Phase::Attaching) return;
   if (!PostMessageW(session.window, kShowMissingRuntime, 0, 0)) {
     session.fail(setupFailure("could not find the WebView2 Runtime", result));
   }
@@ -306,9 +308,7 @@ std::variant<std::unique_ptr<WebView>, ShellFailure> attachWebView(HWND window,
                                                                    const WindowSettings& settings,
                                                                    WebViewFailed failed) {
   const auto loader = loadWebView2Loader();
-  if (const auto* error = std::get_if<std::string>(&loader)) {
-    return ShellFailure{ShellFailure::Stage::WindowSetup, *error};
-  }
+  if (const auto* failure = std::get_if<ShellFailure>(&loader)) return *failure;
   const auto createEnvironment = std::get<CreateEnvironmentFunction>(loader);
 
   const std::shared_ptr<WebViewSession> session(new WebViewSession{
@@ -331,10 +331,9 @@ std::variant<std::unique_ptr<WebView>, ShellFailure> attachWebView(HWND window,
   const HRESULT started = createEnvironment(
       nullptr, dataFolderText.c_str(), nullptr,
       makeHandler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
-          IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
           [weak](HRESULT created, ICoreWebView2Environment* environment) {
             const auto session = weak.lock();
-            if (!session || session->ended) return S_OK;
+            if (!session || session->phase == WebViewSession::Phase::Ended) return S_OK;
             if (isMissingRuntime(created)) {
               runtimeFoundMissing(*session, created);
               return S_OK;
@@ -349,15 +348,14 @@ std::variant<std::unique_ptr<WebView>, ShellFailure> attachWebView(HWND window,
             return S_OK;
           })
           .Get());
-  session->attaching = false;
   // The loader may report a missing runtime both ways, through the handler and its
-  // result; the user sees the dialog once, here, outside any handler.
-  if (isMissingRuntime(started) || FAILED(session->missingRuntime)) {
-    return showMissingRuntime(window,
-                              FAILED(session->missingRuntime) ? session->missingRuntime : started);
-  }
-  if (session->early) return *session->early;
+  // result; the user sees the dialog once, here, outside any handler. On every failure
+  // returned, the web view ends with `webView`.
+  if (!session->missingRuntime && isMissingRuntime(started)) session->missingRuntime = started;
+  if (session->missingRuntime) return showMissingRuntime(window, *session->missingRuntime);
+  if (session->failedWhileAttaching) return *session->failedWhileAttaching;
   if (FAILED(started)) return setupFailure("cannot create the web view's environment", started);
+  session->phase = WebViewSession::Phase::Running;
   return std::unique_ptr<WebView>(std::move(webView));
 }
 

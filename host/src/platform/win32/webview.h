@@ -29,7 +29,7 @@ class WebView {
 
   // The web view follows the window's size, position and minimise/restore, takes the
   // keyboard whenever the window gets it, and reacts to the messages it posts itself.
-  virtual void follow(UINT message, WPARAM wParam, LPARAM lParam) noexcept = 0;
+  virtual void onWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept = 0;
 };
 
 // Fills `window`'s client area with a web view that keeps its data in the folder of

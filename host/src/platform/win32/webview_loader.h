@@ -11,6 +11,8 @@
 #include <string>
 #include <variant>
 
+#include "platform/platform.h"
+
 namespace orvalune::platform {
 
 using CreateEnvironmentFunction = HRESULT(STDAPICALLTYPE*)(
@@ -21,6 +23,6 @@ using CreateEnvironmentFunction = HRESULT(STDAPICALLTYPE*)(
 // CreateCoreWebView2EnvironmentWithOptions from the loader in the executable's own folder
 // (never from the search path, where another program's copy could be found first), or
 // why it cannot be had.
-std::variant<CreateEnvironmentFunction, std::string> loadWebView2Loader();
+std::variant<CreateEnvironmentFunction, ShellFailure> loadWebView2Loader();
 
 }  // namespace orvalune::platform
