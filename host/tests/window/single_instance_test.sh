@@ -73,7 +73,7 @@ two_windows() { (($(host_windows | wc -l) == 2)); }
 eventually 60 two_windows || fail "without a session bus: windows $(host_windows | tr '\n' ' '), expected two"
 kill -0 "$alone_pid" 2>/dev/null || fail "without a session bus the first launch ended"
 for run in alone-1 alone-2; do
-  [ "$(cat "$work/$run.err")" = "no session bus: another launch opens another window" ] ||
+  [ "$(host_lines "$work/$run.err")" = "no session bus: another launch opens another window" ] ||
     fail "without a session bus, $run wrote '$(cat "$work/$run.err")' on stderr"
 done
 
