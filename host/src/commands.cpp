@@ -404,12 +404,16 @@ std::string eventMessage(std::string_view name, const std::vector<FieldSpec>& fi
 }
 
 std::string describeCommands(std::span<const Command> commands) {
-  Written described = Written::array();
+  Written described = {{"errors", Written::array()}, {"commands", Written::array()}};
+  for (auto code = ErrorCode::BadRequest; code <= ErrorCode::Failed;
+       code = static_cast<ErrorCode>(static_cast<int>(code) + 1)) {
+    described["errors"].push_back(errorCodeName(code));
+  }
   for (const auto& command : commands) {
-    described.push_back({{"name", command.name},
-                         {"arguments", describeFields(command.arguments)},
-                         {"result", describeFields(command.result)},
-                         {"nullable", command.resultNullable}});
+    described["commands"].push_back({{"name", command.name},
+                                     {"arguments", describeFields(command.arguments)},
+                                     {"result", describeFields(command.result)},
+                                     {"nullable", command.resultNullable}});
   }
   return described.dump(2);
 }

@@ -30,7 +30,7 @@ enum class ErrorCode {
   Busy,            // too many calls are in flight
   NotText,         // a file the command reads is not UTF-8 text
   Cancelled,       // the host stopped the call before it finished (the window closed)
-  Failed,          // the command ran and did not succeed
+  Failed,          // the command ran and did not succeed (the last: describeCommands)
 };
 std::string_view errorCodeName(ErrorCode code);
 
@@ -248,7 +248,8 @@ class CommandDoor {
 std::string eventMessage(std::string_view name, const std::vector<FieldSpec>& fields,
                          const ResultFields& value);
 
-// The list of commands as JSON, for the page's declarations to be checked against.
+// The error codes and the commands' names and fields as JSON, for the page's declarations
+// to be checked against.
 std::string describeCommands(std::span<const Command> commands);
 
 }  // namespace orvalune
