@@ -111,11 +111,11 @@ std::variant<json, ParseRefusal> parseLimited(std::string_view text, int maxDept
   return value;
 }
 
-std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
-
 std::optional<CommandFailure> badArgument(std::string_view name, std::string_view problem) {
-  return CommandFailure{ErrorCode::BadArguments,
-                        "argument " + quoted(name) + " " + std::string(problem)};
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "…" + std::string.
+  std::string message("argument \"");
+  message.append(name).append("\" ").append(problem);
+  return CommandFailure{ErrorCode::BadArguments, std::move(message)};
 }
 
 std::optional<CommandFailure> checkString(const FieldSpec& spec, const json& value,

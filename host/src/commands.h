@@ -191,11 +191,13 @@ class CommandScheduler {
 class FileDialogs;
 struct HostConfig;
 
-// What a handler may use of the host.
+// What a handler may use of the host. `sendEvent` (on the UI thread) delivers an
+// eventMessage() to the page; empty where there is no page to send to.
 struct CommandServices {
   const HostConfig& config;
   FileDialogs& dialogs;
   CommandScheduler& scheduler;
+  std::function<void(const std::string& message)> sendEvent = {};
 };
 
 struct DoorLimits {

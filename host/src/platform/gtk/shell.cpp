@@ -16,9 +16,11 @@
 
 #include "navigation.h"
 #include "platform/gtk/content_filter.h"
+#include "platform/gtk/host_commands.h"
 #include "platform/gtk/lockdown.h"
 #include "platform/gtk/scheme.h"
 #include "platform/platform.h"
+#include "product_commands.h"
 #include "start_address.h"
 #ifdef ORVALUNE_WINDOW_PROBE
 #include "platform/gtk/probe.h"
@@ -291,6 +293,7 @@ std::optional<ShellFailure> openWindow(Shell& shell, WebKitWebContext* webContex
   gtk_container_add(GTK_CONTAINER(window), view);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), &shell);
   lockDown(WEBKIT_WEB_VIEW(view), pageOrigin(shell.context));
+  openHostCommands(WEBKIT_WEB_VIEW(view), GTK_WINDOW(window), productCommands(), shell.context);
   g_signal_connect(window, "destroy", G_CALLBACK(onWindowDestroyed), &shell);
   shell.windows.push_back(window);
 
