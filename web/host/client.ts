@@ -202,10 +202,13 @@ export function engineTransport(
 }
 
 let shared: HostClient | undefined;
-function client(): HostClient {
+
+// The page's one client, over the engine's channel (or none, in a browser).
+export function hostClient(): HostClient {
   shared ??= createHostClient(engineTransport());
   return shared;
 }
+const client = hostClient;
 
 export function hostAvailable(): boolean {
   return client().available;
