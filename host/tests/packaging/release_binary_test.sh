@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The delivered executable is hardened as Debian's own programs are, as Debian's
 # hardening-check reads it; it has no development mode and no bridge: it holds no address
-# of the development server, never connects to it while showing its page, registers none
-# of WebKitGTK's script message handlers (the page's only way to call the host: the board
-# lists no command), holds no test switch for its dialogs, and does not write the page's
-# console out.
+# of the development server, never connects to it while showing its page, registers no
+# script message handler of WebKitGTK (the page's only way to call the host) unless the
+# product lists commands, and then exactly one, named host; it holds no test switch for its
+# dialogs, and does not write the page's console out.
 . "$(dirname "$0")/../window/lib.sh"
 
 [ -x "$ORVALUNE" ] || fail "no executable at $ORVALUNE"
@@ -50,6 +50,14 @@ window=$(wait_for_window) || fail "no window titled $WINDOW_TITLE appeared"
 eventually 60 painted "$window" || fail "the page never painted"
 sleep 1
 ! grep -q connection "$work/listener.out" || fail "the host connected to 127.0.0.1:5173"
-[ ! -s "$RECORD_HANDLERS" ] || fail "$ORVALUNE registers a page-to-host bridge: $(cat "$RECORD_HANDLERS")"
+listed=$("$PRODUCT_COMMANDS") || fail "cannot read the product's commands from $PRODUCT_COMMANDS"
+if [ -z "$listed" ]; then
+  [ ! -s "$RECORD_HANDLERS" ] || fail "$ORVALUNE lists no command but registers a page-to-host bridge: $(cat "$RECORD_HANDLERS")"
+  handlers="no script message handler registered"
+else
+  [ "$(cat "$RECORD_HANDLERS")" = host ] ||
+    fail "$ORVALUNE lists $(echo "$listed" | paste -sd ' ') and registers: $(cat "$RECORD_HANDLERS")"
+  handlers="one script message handler, host, for $(echo "$listed" | paste -sd ' ')"
+fi
 
-pass "hardening-check passes; no development address, no connection to 127.0.0.1:5173 while the page shows, no script message handler registered, no test switch, no console written out"
+pass "hardening-check passes; no development address, no connection to 127.0.0.1:5173 while the page shows, $handlers, no test switch, no console written out"

@@ -1,6 +1,6 @@
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { expect, test } from './attach/fixtures';
+import { attached, expect, test } from './attach/fixtures';
 
 // The built page as the program serves it, policy and all: what is typed and added shows
 // in the list, and nothing the page does is refused by the policy.
@@ -72,4 +72,24 @@ test("the page's language is the host's", async ({ page }) => {
   expect(language).toBeTruthy();
   await page.goto('/');
   expect(await page.locator('html').getAttribute('lang')).toBe(language);
+});
+
+// In a browser nothing answers the page's calls to the host, so the file buttons say why
+// they are off; in the program (attached) the host answers, and they are on.
+test('the file buttons are on in the program and off, saying why, in a browser', async ({
+  page,
+}) => {
+  await page.goto('/');
+  for (const name of ['Salvar lista…', 'Abrir lista…']) {
+    const button = page.getByRole('button', { name });
+    if (attached) {
+      await expect(button).toBeEnabled();
+    } else {
+      await expect(button).toBeDisabled();
+      await expect(button).toHaveAttribute(
+        'title',
+        'Só no programa: o navegador não abre nem salva arquivos.',
+      );
+    }
+  }
 });
