@@ -2,7 +2,10 @@
 # The starter page in the real window: "Salvar lista…" writes the list the user typed to the
 # file the dialog answers, line by line, and "Abrir lista…" reads a file back as the list.
 # The dialog answers a prepared path (a switch of the test build only).
+# Sourced from the host's window tests, beside which scripts/remove-demo puts this folder.
+# shellcheck source=host/tests/window/lib.sh
 . "$(dirname "$0")/../window/lib.sh"
+# shellcheck source=host/tests/window/steps.sh
 . "$(dirname "$0")/../window/steps.sh"
 
 dialog="$work/dialog-answer"
