@@ -33,7 +33,7 @@ document.querySelector("[role=status]").textContent = "";
 return [text, [...document.querySelectorAll("li")].map((item) => item.textContent)];'
 
 centres field new-item
-click field
+click new-item
 xdotool type --delay 20 'Pão'
 xdotool key Return
 xdotool type --delay 20 'Café'
