@@ -32,24 +32,26 @@ const text = document.querySelector("[role=status]").textContent;
 document.querySelector("[role=status]").textContent = "";
 return [text, [...document.querySelectorAll("li")].map((item) => item.textContent)];'
 
+# Typed for real, in ASCII: xdotool's way to type other letters (a key remapped for a moment)
+# loses some of them on a busy machine. Text beyond ASCII is window.commands' to check.
 centres field new-item
 click new-item
-xdotool type --delay 20 'Pão'
+xdotool type --delay 20 'Comprar pao'
 xdotool key Return
-xdotool type --delay 20 'Café'
+xdotool type --delay 20 'Cafe'
 xdotool key Return
 
 printf '%s' "$work/lista.txt" >"$dialog"
 click_button 'Salvar lista…'
 step saved "$status" || fail "$answer"
-[ "$answer" = '["Lista salva em lista.txt.",["Pão","Café"]]' ] || fail "after saving: $answer"
-cmp <(printf 'Pão\nCafé\n') "$work/lista.txt" || fail "the file holds $(od -c "$work/lista.txt")"
+[ "$answer" = '["Lista salva em lista.txt.",["Comprar pao","Cafe"]]' ] || fail "after saving: $answer"
+cmp <(printf 'Comprar pao\nCafe\n') "$work/lista.txt" || fail "the file holds $(od -c "$work/lista.txt")"
 
-printf 'Um\nDois\n' >"$work/outra.txt"
+printf 'Um\nDois — 2\n' >"$work/outra.txt"
 printf '%s' "$work/outra.txt" >"$dialog"
 click_button 'Abrir lista…'
 step opened "$status" || fail "$answer"
-[ "$answer" = '["Lista aberta de outra.txt.",["Um","Dois"]]' ] || fail "after opening: $answer"
+[ "$answer" = '["Lista aberta de outra.txt.",["Um","Dois — 2"]]' ] || fail "after opening: $answer"
 
 close_as_user "$window"
 pass "the list typed is saved line by line to the chosen file, and a file opened becomes the list"
