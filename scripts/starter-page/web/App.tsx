@@ -79,22 +79,22 @@ export function App({ host = hostClient() }: { host?: HostClient }) {
         <button type="submit">Adicionar</button>
       </form>
       <div className="files">
-        <button
-          type="button"
-          onClick={save}
-          disabled={!host.available}
-          title={host.available ? undefined : withoutHost}
-        >
-          Salvar lista…
-        </button>
-        <button
-          type="button"
-          onClick={open}
-          disabled={!host.available}
-          title={host.available ? undefined : withoutHost}
-        >
-          Abrir lista…
-        </button>
+        {(
+          [
+            ['Salvar lista…', save],
+            ['Abrir lista…', open],
+          ] as const
+        ).map(([label, action]) => (
+          <button
+            key={label}
+            type="button"
+            onClick={action}
+            disabled={!host.available}
+            title={host.available ? undefined : withoutHost}
+          >
+            {label}
+          </button>
+        ))}
       </div>
       <p className="status" role="status">
         {status}
