@@ -277,7 +277,7 @@ struct CommandDoor::State {
 CommandDoor::CommandDoor(std::span<const Command> commands, std::string origin,
                          CommandServices services, DoorLimits limits)
     : state_(std::make_shared<State>(
-          State{commands, std::move(origin), services, limits, {}, {}, 0})) {}
+          State{commands, std::move(origin), std::move(services), limits, {}, {}, 0})) {}
 
 CommandDoor::~CommandDoor() = default;
 
