@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -47,10 +48,13 @@ constexpr std::int64_t kLargestSafeInteger = (std::int64_t{1} << 53) - 1;
 
 // One named field of an argument or result type, with its checks: the length in bytes of a
 // string (of each entry of a list, whose own length is in entries), the range of an
-// integer, and for strings a test of the text itself.
+// integer, and for strings a test of the text itself. Left out, a length is bounded only
+// by the size of the message (DoorLimits), and a range by what a page's number keeps.
 struct FieldLimits {
-  std::size_t maxLength = 0;       // String: bytes; StringList: entries
-  std::size_t maxEntryLength = 0;  // StringList: bytes of each entry
+  std::size_t maxLength =
+      std::numeric_limits<std::size_t>::max();  // String: bytes; StringList: entries
+  std::size_t maxEntryLength =
+      std::numeric_limits<std::size_t>::max();  // StringList: bytes of each entry
   std::int64_t min = -kLargestSafeInteger;
   std::int64_t max = kLargestSafeInteger;
   bool (*accepts)(std::string_view) = nullptr;  // String and each StringList entry

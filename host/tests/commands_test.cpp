@@ -243,3 +243,28 @@ TEST(DoorTest, BuildsEventsAsData) {
 
 }  // namespace
 }  // namespace orvalune
+
+namespace orvalune {
+namespace {
+
+// A field declared without a length is bounded by the message's size alone: a command whose
+// author left the limit out still takes a long text, rather than refusing all but "".
+TEST(DoorTest, TakesAnyLengthWithinTheMessageForAFieldWithoutOne) {
+  struct Text {
+    std::string text;
+  };
+  std::vector<Command> list{declareCommand<Text, Text>(
+      "test.plain", CommandThread::Worker, {field("text", &Text::text)},
+      {field("text", &Text::text)},
+      [](Text args, CommandServices&, const Reply<Text>& reply) { reply(std::move(args)); })};
+  testing::DoorRig rig(std::move(list));
+  const std::string text(100'000, 'a');
+  rig.door.receive(kSender, call(1, "test.plain", R"({"text":")" + text + R"("})"),
+                   rig.answerInto());
+  rig.scheduler.drain();
+  ASSERT_EQ(rig.answers.size(), 1U);
+  EXPECT_TRUE(testing::parseAnswer(rig.answers.front()).ok);
+}
+
+}  // namespace
+}  // namespace orvalune
