@@ -74,22 +74,18 @@ test("the page's language is the host's", async ({ page }) => {
   expect(await page.locator('html').getAttribute('lang')).toBe(language);
 });
 
-// In a browser nothing answers the page's calls to the host, so the file buttons say why
-// they are off; in the program (attached) the host answers, and they are on.
-test('the file buttons are on in the program and off, saying why, in a browser', async ({
-  page,
-}) => {
+// In a browser nothing answers the page's calls to the host, so the file buttons are off
+// and say why. Attached, the page may be in a program whose host answers (then they are on,
+// without the title) or in a browser started for the attached run (then off, as launched).
+test('the file buttons are off in a browser, saying why', async ({ page }) => {
   await page.goto('/');
   for (const name of ['Salvar lista…', 'Abrir lista…']) {
     const button = page.getByRole('button', { name });
-    if (attached) {
-      await expect(button).toBeEnabled();
-    } else {
-      await expect(button).toBeDisabled();
-      await expect(button).toHaveAttribute(
-        'title',
-        'Só no programa: o navegador não abre nem salva arquivos.',
-      );
-    }
+    const off = await button.isDisabled();
+    if (!attached) expect(off, name).toBe(true);
+    const title = await button.getAttribute('title');
+    expect(title, name).toBe(
+      off ? 'Só no programa: o navegador não abre nem salva arquivos.' : null,
+    );
   }
 });
