@@ -240,7 +240,10 @@ void openHostCommands(WebKitWebView* view, GtkWindow* window, std::span<const Co
   viewDoor->door = std::make_unique<CommandDoor>(
       commands, std::string(context.origin),
       CommandServices{context.config, *viewDoor->dialogs, viewDoor->scheduler,
-                      [view](const std::string& message) { sendHostEvent(view, message); }});
+                      [viewDoor](const std::string& message) {
+                        // A window that has closed has no page to tell.
+                        if (viewDoor->view) sendHostEvent(viewDoor->view, message);
+                      }});
   auto* manager = webkit_web_view_get_user_content_manager(view);
   g_signal_connect(manager,
                    (std::string("script-message-with-reply-received::") + kHostHandlerName).c_str(),
