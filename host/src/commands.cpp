@@ -398,6 +398,13 @@ DoorCounts CommandDoor::counts() const { return state_->counts; }
 
 std::size_t CommandDoor::inFlight() const { return state_->pending.size(); }
 
+ProductCommands listCommands(std::span<const Command> commands) {
+  return {commands,
+          [](std::span<const Command> listed, std::string origin, CommandServices services) {
+            return std::make_unique<CommandDoor>(listed, std::move(origin), std::move(services));
+          }};
+}
+
 std::string eventMessage(std::string_view name, const std::vector<FieldSpec>& fields,
                          const ResultFields& value) {
   return dumped({{"event", name}, {"value", toJson(fields, value)}});

@@ -217,6 +217,9 @@ struct DoorCounts {
   std::size_t dropped = 0;  // finished after their page had gone
 };
 
+// Its functions are virtual so that a platform reaches a door only through the one
+// ProductCommands::openDoor made: a product that lists no command links none of the door's
+// code, nor the JSON library.
 class CommandDoor {
  public:
   using Answer = std::function<void(std::string text)>;
@@ -225,29 +228,39 @@ class CommandDoor {
   // address that pathOnOrigin() places on it.
   CommandDoor(std::span<const Command> commands, std::string origin, CommandServices services,
               DoorLimits limits = {});
-  ~CommandDoor();
+  virtual ~CommandDoor();
   CommandDoor(const CommandDoor&) = delete;
   CommandDoor& operator=(const CommandDoor&) = delete;
 
   // On the UI thread, for every message. `answer` is called at most once, on the UI thread,
   // with the reply's JSON text carrying the message's own id; never for a refused sender or
   // a message whose id cannot be read.
-  void receive(std::string_view sender, std::string_view text, Answer answer);
+  virtual void receive(std::string_view sender, std::string_view text, Answer answer);
 
   // The page was reloaded or replaced: what its calls answer later goes nowhere, and the
   // new page starts with none in flight.
-  void pageChanged();
+  virtual void pageChanged();
 
   // The window closes: every call still in flight is answered `cancelled` now.
-  void cancelAll();
+  virtual void cancelAll();
 
-  DoorCounts counts() const;
-  std::size_t inFlight() const;
+  virtual DoorCounts counts() const;
+  virtual std::size_t inFlight() const;
 
  private:
   struct State;
   std::shared_ptr<State> state_;
 };
+
+// A product's commands, and how to open the door to them: what listCommands() makes of the
+// product's list. Empty, as the board's, the platforms register no handler and the
+// executable holds none of the door's code.
+struct ProductCommands {
+  std::span<const Command> list;
+  std::unique_ptr<CommandDoor> (*openDoor)(std::span<const Command> commands, std::string origin,
+                                           CommandServices services) = nullptr;
+};
+ProductCommands listCommands(std::span<const Command> commands);
 
 // A host-to-page event, {"event":"<name>","value":…}, as JSON text the platform delivers
 // as data (never as script).

@@ -1,15 +1,13 @@
 #include "product_commands.h"
 
-#include <vector>
-
 namespace orvalune {
 
-std::span<const Command> productCommands() {
-  // The board keeps everything in the page and asks the host for nothing. A product adds
-  // its own here, or built-ins: appInfoCommand(), fileSaveAsCommand(), fileOpenCommand()
-  // (builtin_commands.h).
-  static const std::vector<Command> commands{};
-  return commands;
+ProductCommands productCommands() {
+  // The board keeps everything in the page and asks the host for nothing. A product lists
+  // its own, or built-ins (builtin_commands.h), as the starter page does:
+  //   static const std::vector<Command> commands{fileSaveAsCommand(), fileOpenCommand()};
+  //   return listCommands(commands);
+  return {};
 }
 
 }  // namespace orvalune

@@ -6,7 +6,7 @@
 #include "product_commands.h"
 
 int main() {
-  for (const auto& command : orvalune::productCommands()) {
+  for (const auto& command : orvalune::productCommands().list) {
     std::printf("%.*s\n", static_cast<int>(command.name.size()), command.name.data());
   }
   return 0;

@@ -60,9 +60,9 @@ std::vector<Command> testCommands() {
 
 }  // namespace
 
-std::span<const Command> productCommands() {
+ProductCommands productCommands() {
   static const std::vector<Command> commands = testCommands();
-  return commands;
+  return listCommands(commands);
 }
 
 }  // namespace orvalune

@@ -227,9 +227,9 @@ void onEventDelivered(GObject* view, GAsyncResult* result, gpointer) {
 
 }  // namespace
 
-void openHostCommands(WebKitWebView* view, GtkWindow* window, std::span<const Command> commands,
+void openHostCommands(WebKitWebView* view, GtkWindow* window, const ProductCommands& commands,
                       const HostContext& context) {
-  if (commands.empty()) return;
+  if (commands.list.empty() || !commands.openDoor) return;
   auto* viewDoor = new ViewDoor{view, {}, nullptr, nullptr};
 #ifdef ORVALUNE_WINDOW_PROBE
   if (g_getenv("ORVALUNE_PROBE_DIALOG_FILE")) {
@@ -237,13 +237,14 @@ void openHostCommands(WebKitWebView* view, GtkWindow* window, std::span<const Co
   }
 #endif
   if (!viewDoor->dialogs) viewDoor->dialogs = std::make_unique<NativeDialogs>(window);
-  viewDoor->door = std::make_unique<CommandDoor>(
-      commands, std::string(context.origin),
-      CommandServices{context.config, *viewDoor->dialogs, viewDoor->scheduler,
-                      [viewDoor](const std::string& message) {
-                        // A window that has closed has no page to tell.
-                        if (viewDoor->view) sendHostEvent(viewDoor->view, message);
-                      }});
+  viewDoor->door =
+      commands.openDoor(commands.list, std::string(context.origin),
+                        CommandServices{context.config, *viewDoor->dialogs, viewDoor->scheduler,
+                                        [viewDoor](const std::string& message) {
+                                          // A window that has closed has no page to tell.
+                                          if (viewDoor->view)
+                                            sendHostEvent(viewDoor->view, message);
+                                        }});
   auto* manager = webkit_web_view_get_user_content_manager(view);
   g_signal_connect(manager,
                    (std::string("script-message-with-reply-received::") + kHostHandlerName).c_str(),

@@ -6,11 +6,11 @@
 
 namespace orvalune {
 
-std::span<const Command> productCommands() {
+ProductCommands productCommands() {
   // The starter page saves and opens its list through the system's dialogs. Add your own
   // commands here (commands.h: declareCommand), each with its entry in web/host/commands.ts.
   static const std::vector<Command> commands{fileSaveAsCommand(), fileOpenCommand()};
-  return commands;
+  return listCommands(commands);
 }
 
 }  // namespace orvalune
