@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static NoDialogs dialogs;
   static int runs = 0;
   static const std::vector<Command> commands = [] {
-    std::vector<FieldSpec> fields{
+    std::vector<FieldDeclaration> fields{
         field("text", &Echo::text, {.maxLength = 8}),
         field("count", &Echo::count, {.min = 0, .max = 10}),
         field("tags", &Echo::tags, {.maxLength = 2, .maxEntryLength = 4, .accepts = lowercase})};

@@ -30,7 +30,7 @@ Written toJson(const FieldValue& value) {
   return std::visit([](const auto& held) { return Written(held); }, value);
 }
 
-Written toJson(const std::vector<FieldSpec>& fields, const ResultFields& values) {
+Written toJson(const std::vector<FieldDeclaration>& fields, const ResultFields& values) {
   if (!values) return nullptr;
   Written object = Written::object();
   for (std::size_t i = 0; i < fields.size() && i < values->size(); ++i) {
@@ -118,71 +118,72 @@ std::optional<CommandFailure> badArgument(std::string_view name, std::string_vie
   return CommandFailure{ErrorCode::BadArguments, std::move(message)};
 }
 
-std::optional<CommandFailure> checkString(const FieldSpec& spec, const json& value,
+std::optional<CommandFailure> checkString(const FieldDeclaration& declared, const json& value,
                                           std::size_t maxLength) {
-  if (!value.is_string()) return badArgument(spec.name, "must be a string");
+  if (!value.is_string()) return badArgument(declared.name, "must be a string");
   const auto& text = value.get_ref<const std::string&>();
-  if (text.size() > maxLength) return badArgument(spec.name, "is too long");
-  if (spec.limits.accepts && !spec.limits.accepts(text))
-    return badArgument(spec.name, "is not accepted");
+  if (text.size() > maxLength) return badArgument(declared.name, "is too long");
+  if (declared.limits.accepts && !declared.limits.accepts(text))
+    return badArgument(declared.name, "is not accepted");
   return std::nullopt;
 }
 
 // Exact keys, each of its declared type and within its limits; the values in field order.
 std::variant<std::vector<FieldValue>, CommandFailure> checkArguments(
-    const std::vector<FieldSpec>& fields, const json& args) {
+    const std::vector<FieldDeclaration>& fields, const json& args) {
   if (!args.is_object()) {
     return CommandFailure{ErrorCode::BadArguments, "the arguments must be an object"};
   }
   for (const auto& item : args.items()) {
     const auto& key = item.key();
-    if (std::ranges::none_of(fields, [&](const FieldSpec& spec) { return spec.name == key; })) {
+    if (std::ranges::none_of(
+            fields, [&](const FieldDeclaration& declared) { return declared.name == key; })) {
       return CommandFailure{ErrorCode::BadArguments, "an argument this command does not take"};
     }
   }
   std::vector<FieldValue> values;
   values.reserve(fields.size());
-  for (const auto& spec : fields) {
-    const auto found = args.find(std::string(spec.name));
-    if (found == args.end()) return *badArgument(spec.name, "is missing");
+  for (const auto& declared : fields) {
+    const auto found = args.find(std::string(declared.name));
+    if (found == args.end()) return *badArgument(declared.name, "is missing");
     const auto& value = *found;
     std::optional<CommandFailure> failure;
-    switch (spec.type) {
+    switch (declared.type) {
       case FieldType::String:
-        failure = checkString(spec, value, spec.limits.maxLength);
+        failure = checkString(declared, value, declared.limits.maxLength);
         if (!failure) values.emplace_back(value.get<std::string>());
         break;
       case FieldType::Integer:
         if (!value.is_number_integer()) {
-          failure = badArgument(spec.name, "must be a whole number");
-        } else if (value.is_number_unsigned()
-                       ? value.get<std::uint64_t>() > static_cast<std::uint64_t>(spec.limits.max)
-                       : (value.get<std::int64_t>() < spec.limits.min ||
-                          value.get<std::int64_t>() > spec.limits.max)) {
-          failure = badArgument(spec.name, "is out of range");
+          failure = badArgument(declared.name, "must be a whole number");
+        } else if (value.is_number_unsigned() ? value.get<std::uint64_t>() >
+                                                    static_cast<std::uint64_t>(declared.limits.max)
+                                              : (value.get<std::int64_t>() < declared.limits.min ||
+                                                 value.get<std::int64_t>() > declared.limits.max)) {
+          failure = badArgument(declared.name, "is out of range");
         } else {
           values.emplace_back(value.get<std::int64_t>());
         }
         break;
       case FieldType::Boolean:
         if (!value.is_boolean()) {
-          failure = badArgument(spec.name, "must be true or false");
+          failure = badArgument(declared.name, "must be true or false");
         } else {
           values.emplace_back(value.get<bool>());
         }
         break;
       case FieldType::StringList: {
         if (!value.is_array()) {
-          failure = badArgument(spec.name, "must be a list of strings");
+          failure = badArgument(declared.name, "must be a list of strings");
           break;
         }
-        if (value.size() > spec.limits.maxLength) {
-          failure = badArgument(spec.name, "has too many entries");
+        if (value.size() > declared.limits.maxLength) {
+          failure = badArgument(declared.name, "has too many entries");
           break;
         }
         std::vector<std::string> entries;
         for (const auto& entry : value) {
-          failure = checkString(spec, entry, spec.limits.maxEntryLength);
+          failure = checkString(declared, entry, declared.limits.maxEntryLength);
           if (failure) break;
           entries.push_back(entry.get<std::string>());
         }
@@ -215,10 +216,10 @@ const char* typeName(FieldType type) {
   return "";
 }
 
-Written describeFields(const std::vector<FieldSpec>& fields) {
+Written describeFields(const std::vector<FieldDeclaration>& fields) {
   Written described = Written::array();
-  for (const auto& spec : fields)
-    described.push_back({{"name", spec.name}, {"type", typeName(spec.type)}});
+  for (const auto& declared : fields)
+    described.push_back({{"name", declared.name}, {"type", typeName(declared.type)}});
   return described;
 }
 
@@ -405,7 +406,7 @@ ProductCommands listCommands(std::span<const Command> commands) {
           }};
 }
 
-std::string eventMessage(std::string_view name, const std::vector<FieldSpec>& fields,
+std::string eventMessage(std::string_view name, const std::vector<FieldDeclaration>& fields,
                          const ResultFields& value) {
   return dumped({{"event", name}, {"value", toJson(fields, value)}});
 }

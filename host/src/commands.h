@@ -60,7 +60,7 @@ struct FieldLimits {
   bool (*accepts)(std::string_view) = nullptr;  // String and each StringList entry
 };
 
-struct FieldSpec {
+struct FieldDeclaration {
   std::string_view name;
   FieldType type = FieldType::String;
   FieldLimits limits;
@@ -85,7 +85,7 @@ constexpr FieldType fieldTypeOf() {
 // field("text", &SaveAsArgs::text, {.maxLength = …}): the member and its name in the
 // envelope, with its limits (a result's fields need none).
 template <class Object, class Member>
-FieldSpec field(std::string_view name, Member Object::*member, FieldLimits limits = {}) {
+FieldDeclaration field(std::string_view name, Member Object::*member, FieldLimits limits = {}) {
   return {name, fieldTypeOf<Member>(), limits,
           [member](void* object, FieldValue&& value) {
             static_cast<Object*>(object)->*member = std::get<Member>(std::move(value));
@@ -112,8 +112,8 @@ enum class CommandThread { Worker, Ui };
 struct Command {
   std::string_view name;
   CommandThread thread = CommandThread::Worker;
-  std::vector<FieldSpec> arguments;
-  std::vector<FieldSpec> result;
+  std::vector<FieldDeclaration> arguments;
+  std::vector<FieldDeclaration> result;
   bool resultNullable = false;
   // Takes the checked arguments, in the order of `arguments`.
   std::function<void(std::vector<FieldValue>&& arguments, CommandServices& services,
@@ -125,7 +125,7 @@ struct Command {
 template <class Result>
 class Reply {
  public:
-  Reply(ErasedReply reply, std::shared_ptr<const std::vector<FieldSpec>> fields)
+  Reply(ErasedReply reply, std::shared_ptr<const std::vector<FieldDeclaration>> fields)
       : reply_(std::move(reply)), fields_(std::move(fields)) {}
   void operator()(Outcome<Result> outcome) const {
     if (auto* failure = std::get_if<CommandFailure>(&outcome)) {
@@ -140,7 +140,7 @@ class Reply {
   ResultFields fieldsOf(const Value& value) const {
     std::vector<FieldValue> values;
     values.reserve(fields_->size());
-    for (const auto& spec : *fields_) values.push_back(spec.load(&value));
+    for (const auto& declared : *fields_) values.push_back(declared.load(&value));
     return values;
   }
   template <class Value>
@@ -150,7 +150,7 @@ class Reply {
   }
 
   ErasedReply reply_;
-  std::shared_ptr<const std::vector<FieldSpec>> fields_;
+  std::shared_ptr<const std::vector<FieldDeclaration>> fields_;
 };
 
 template <class T>
@@ -164,21 +164,21 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 // handler's arguments and the result the door writes are only ever of these shapes.
 template <class Args, class Result, class Handler>
 Command declareCommand(std::string_view name, CommandThread thread,
-                       std::vector<FieldSpec> arguments, std::vector<FieldSpec> result,
-                       Handler handler) {
+                       std::vector<FieldDeclaration> arguments,
+                       std::vector<FieldDeclaration> result, Handler handler) {
   Command command{
       name, thread, std::move(arguments), std::move(result), IsOptional<Result>::value, nullptr};
   // A reply may outlive the call that made it (a dialog's answer), so it shares the fields.
-  command.run = [handler = std::move(handler), argumentFields = command.arguments,
-                 resultFields = std::make_shared<const std::vector<FieldSpec>>(command.result)](
-                    std::vector<FieldValue>&& values, CommandServices& services,
-                    ErasedReply reply) mutable {
-    Args args{};
-    for (std::size_t i = 0; i < argumentFields.size(); ++i) {
-      argumentFields[i].store(&args, std::move(values[i]));
-    }
-    handler(std::move(args), services, Reply<Result>(std::move(reply), resultFields));
-  };
+  command.run =
+      [handler = std::move(handler), argumentFields = command.arguments,
+       resultFields = std::make_shared<const std::vector<FieldDeclaration>>(command.result)](
+          std::vector<FieldValue>&& values, CommandServices& services, ErasedReply reply) mutable {
+        Args args{};
+        for (std::size_t i = 0; i < argumentFields.size(); ++i) {
+          argumentFields[i].store(&args, std::move(values[i]));
+        }
+        handler(std::move(args), services, Reply<Result>(std::move(reply), resultFields));
+      };
   return command;
 }
 
@@ -264,7 +264,7 @@ ProductCommands listCommands(std::span<const Command> commands);
 
 // A host-to-page event, {"event":"<name>","value":…}, as JSON text the platform delivers
 // as data (never as script).
-std::string eventMessage(std::string_view name, const std::vector<FieldSpec>& fields,
+std::string eventMessage(std::string_view name, const std::vector<FieldDeclaration>& fields,
                          const ResultFields& value);
 
 // The error codes and the commands' names and fields as JSON, for the page's declarations

@@ -234,7 +234,7 @@ TEST(DoorTest, WritesTextThatIsNotUtf8AsReplacementCharacters) {
 }
 
 TEST(DoorTest, BuildsEventsAsData) {
-  const std::vector<FieldSpec> fields{field("text", &EchoArgs::text)};
+  const std::vector<FieldDeclaration> fields{field("text", &EchoArgs::text)};
   EXPECT_EQ(
       eventMessage("app.secondLaunch", fields, std::vector<FieldValue>{std::string("\"</script>")}),
       R"({"event":"app.secondLaunch","value":{"text":"\"</script>"}})");

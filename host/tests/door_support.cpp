@@ -59,7 +59,7 @@ bool lowercase(std::string_view text) {
 struct NoArgs {};
 
 std::vector<Command> testCommands(DoorRig& rig) {
-  std::vector<FieldSpec> echoFields{
+  std::vector<FieldDeclaration> echoFields{
       field("text", &EchoArgs::text, {.maxLength = 8}),
       field("count", &EchoArgs::count, {.min = 0, .max = 10}), field("flag", &EchoArgs::flag),
       field("tags", &EchoArgs::tags, {.maxLength = 2, .maxEntryLength = 4, .accepts = lowercase})};

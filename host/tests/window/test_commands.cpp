@@ -33,7 +33,7 @@ std::vector<Reply<Nothing>>& held() {
 }
 
 std::vector<Command> testCommands() {
-  const std::vector<FieldSpec> text{field("text", &Text::text, {.maxLength = 2U << 20})};
+  const std::vector<FieldDeclaration> text{field("text", &Text::text, {.maxLength = 2U << 20})};
   std::vector<Command> list{appInfoCommand(), fileSaveAsCommand(), fileOpenCommand()};
   list.push_back(declareCommand<Text, Text>(
       "test.echo", CommandThread::Worker, text, text,
