@@ -8,7 +8,7 @@ import { spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { progress, summarise } from './lib.mjs';
+import { progress, startDisplay, summarise } from './lib.mjs';
 import { measureStartup } from './startup.mjs';
 import { windowsSizes } from './windows-sizes.mjs';
 
@@ -59,6 +59,17 @@ async function serving() {
   const assets = [...times.keys()]
     .filter((name) => name.startsWith('serve '))
     .map((name) => name.slice('serve '.length));
+  // file.saveAs's path through the door, without the dialog, beside std::ofstream
+  // (host/bench/commands_bench.cpp); wall-clock time, since the atomic write waits for the disk.
+  const real = new Map();
+  for (const result of results.benchmarks) {
+    if (result.run_type !== 'iteration' || !result.run_name.startsWith('commands ')) continue;
+    real.set(result.run_name, [...(real.get(result.run_name) ?? []), result.real_time]);
+  }
+  const saving = {
+    saveAs: summarise(real.get('commands saveAs 512KiB')),
+    ofstream: summarise(real.get('commands ofstream 512KiB')),
+  };
   // How the executable carries each file, as the benchmark found it in the table:
   // "asset <key>": "brotli <stored bytes> <file bytes>", or "raw …" for a file stored as it is.
   const stored = Object.entries(results.context)
@@ -77,7 +88,47 @@ async function serving() {
     serve: summarise(times.get(`serve ${key}`)),
     decode: summarise(times.get(`decode ${key}`)),
   }));
-  return { served, stored };
+  return { served, stored, saving };
+}
+
+// A host command's round trip in the real window against a fetch of as many bytes from the
+// application's scheme, each 1,000 times one after the other, timed in the page: the test
+// host lists test.echo, and its page has a file of about the message's size.
+async function commandRoundTrip(display) {
+  const script = `
+    const asset = "/assets/fixture-icon.svg";
+    const size = (await (await fetch(asset)).text()).length;
+    const text = "x".repeat(Math.max(0, size - 60));
+    const handler = window.webkit.messageHandlers.host;
+    // The page's clock counts whole milliseconds, so calls are timed in 20 rounds of 50.
+    const timed = async (once) => {
+      const times = [];
+      for (let round = 0; round < 20; round++) {
+        const start = performance.now();
+        for (let i = 0; i < 50; i++) await once(round * 50 + i);
+        times.push((performance.now() - start) / 50);
+      }
+      return times;
+    };
+    const message = (i) => JSON.stringify({ v: 1, id: i + 1, cmd: "test.echo", args: { text } });
+    const echo = await timed((i) => handler.postMessage(message(i)).then(JSON.parse));
+    const fetched = await timed(() => fetch(asset, { cache: "no-store" }).then((r) => r.text()));
+    return { echo, fetched, bytes: message(0).length, size };`;
+  const result = spawnSync(join(build, 'orvalune-test-host'), [], {
+    env: { ...display.env, ORVALUNE_PROBE_SCRIPT: script },
+    encoding: 'utf8',
+    timeout: 120_000,
+  });
+  const line = result.stdout.split('\n').find((text) => text.startsWith('probe'));
+  if (!line?.startsWith('probe: '))
+    throw new Error(`the command round trip: ${line ?? result.stderr}`);
+  const measured = JSON.parse(line.slice('probe: '.length));
+  return {
+    echo: summarise(measured.echo.map((ms) => ms * 1000)),
+    fetched: summarise(measured.fetched.map((ms) => ms * 1000)),
+    bytes: measured.bytes,
+    size: measured.size,
+  };
 }
 
 // The demonstration board at scale; a product without the board (scripts/remove-demo) has
@@ -161,7 +212,10 @@ function print() {
 
 try {
   progress('serving');
-  const { served, stored } = await serving();
+  const { served, stored, saving } = await serving();
+  progress('host commands in the real window');
+  const display = await startDisplay();
+  const roundTrip = await commandRoundTrip(display).finally(() => display.stop());
   progress(`start-up, ${runs} runs of each program`);
   const startup = await measureStartup({
     programs: {
@@ -304,7 +358,25 @@ try {
     );
   }
 
-  section('4. Sizes and memory: each file as the executable carries it, vs as built');
+  section('4. Host commands');
+  const tripRatio = roundTrip.echo.median / roundTrip.fetched.median;
+  row(
+    `no-op command round trip in the window (µs, ${roundTrip.bytes} B), vs a fetch of ${roundTrip.size} B`,
+    spread(roundTrip.echo),
+    spread(roundTrip.fetched),
+    times(tripRatio),
+    verdict(tripRatio <= 1.5, '<= 1.50'),
+  );
+  const saveRatio = saving.saveAs.median / saving.ofstream.median;
+  row(
+    'file.saveAs of 512 KiB without the dialog (µs), vs std::ofstream',
+    spread(saving.saveAs),
+    spread(saving.ofstream),
+    times(saveRatio),
+    verdict(saveRatio <= 2, '<= 2'),
+  );
+
+  section('5. Sizes and memory: each file as the executable carries it, vs as built');
   // The demonstration board's budgets, for its script module and style sheet.
   const budget = ({ key, bytes }) => {
     if (key.endsWith('.js')) {

@@ -1,6 +1,6 @@
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { expect, test } from './attach/fixtures';
+import { attached, expect, test } from './attach/fixtures';
 
 // The built page as the program serves it, policy and all: what is typed and added shows
 // in the list, and nothing the page does is refused by the policy.
@@ -95,4 +95,20 @@ test("the page's language is the host's", async ({ page }) => {
   expect(language).toBeTruthy();
   await page.goto('/');
   expect(await page.locator('html').getAttribute('lang')).toBe(language);
+});
+
+// In a browser nothing answers the page's calls to the host, so the file buttons are off
+// and say why. Attached, the page may be in a program whose host answers (then they are on,
+// without the title) or in a browser started for the attached run (then off, as launched).
+test('the file buttons are off in a browser, saying why', async ({ page }) => {
+  await page.goto('/');
+  for (const name of ['Salvar lista…', 'Abrir lista…']) {
+    const button = page.getByRole('button', { name });
+    const off = await button.isDisabled();
+    if (!attached) expect(off, name).toBe(true);
+    const title = await button.getAttribute('title');
+    expect(title, name).toBe(
+      off ? 'Só no programa: o navegador não abre nem salva arquivos.' : null,
+    );
+  }
 });

@@ -3,10 +3,49 @@
 #include <gtk/gtk.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
+
 
 namespace orvalune::platform {
 namespace {
+
+// The host commands' dialogs in the tests: ORVALUNE_PROBE_DIALOG_FILE names a file holding the path
+// the dialog answers (empty: the user cancelled), read when the dialog is asked, answered
+// from the main loop as the real one is. Each question is printed as one line.
+class PreparedDialogs : public FileDialogs {
+ public:
+  explicit PreparedDialogs(CommandScheduler& scheduler) : scheduler_(scheduler) {}
+  void chooseFileToSave(std::string_view suggestedName, Chosen chosen) override {
+    std::printf("dialog: save %.*s\n", static_cast<int>(suggestedName.size()),
+                suggestedName.data());
+    answer(std::move(chosen));
+  }
+  void chooseFileToOpen(std::span<const std::string> patterns, Chosen chosen) override {
+    std::string joined;
+    for (const auto& pattern : patterns) joined += " " + pattern;
+    std::printf("dialog: open%s\n", joined.c_str());
+    answer(std::move(chosen));
+  }
+
+ private:
+  void answer(Chosen chosen) {
+    std::fflush(stdout);
+    std::optional<std::filesystem::path> file;
+    g_autofree char* text = nullptr;
+    if (const char* prepared = g_getenv("ORVALUNE_PROBE_DIALOG_FILE");
+        prepared && g_file_get_contents(prepared, &text, nullptr, nullptr)) {
+      g_strchomp(text);
+      if (*text) file = std::filesystem::path(text);
+    }
+    scheduler_.runOnUi([chosen = std::move(chosen), file = std::move(file)] { chosen(file); });
+  }
+  CommandScheduler& scheduler_;
+};
 
 void closeWindowOf(WebKitWebView* view) {
   GtkWidget* window = gtk_widget_get_toplevel(GTK_WIDGET(view));
@@ -148,5 +187,16 @@ bool loadProbePage(WebKitWebView* view, const std::string& address) {
 bool probeSkipsContentFilter() { return g_getenv("ORVALUNE_PROBE_WITHOUT_FILTER") != nullptr; }
 
 bool probeSkipsSandbox() { return g_getenv("ORVALUNE_PROBE_WITHOUT_SANDBOX") != nullptr; }
+
+std::unique_ptr<FileDialogs> probeFileDialogs(CommandScheduler& scheduler) {
+  if (!g_getenv("ORVALUNE_PROBE_DIALOG_FILE")) return nullptr;
+  return std::make_unique<PreparedDialogs>(scheduler);
+}
+
+void reportDoorToProbe(const DoorCounts& counts) {
+  std::printf("door: answered %zu, refused senders %zu, unanswerable %zu, dropped %zu\n",
+              counts.answered, counts.refusedSenders, counts.unanswerable, counts.dropped);
+  std::fflush(stdout);
+}
 
 }  // namespace orvalune::platform

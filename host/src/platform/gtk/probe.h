@@ -6,7 +6,10 @@
 
 #include <webkit2/webkit2.h>
 
+#include <memory>
 #include <string>
+
+#include "builtin_commands.h"
 
 namespace orvalune::platform {
 
@@ -35,5 +38,13 @@ bool probeSkipsContentFilter();
 // Whether ORVALUNE_PROBE_WITHOUT_SANDBOX asks for the web process outside its sandbox, so
 // that the start-up benchmark can weigh what the sandbox costs.
 bool probeSkipsSandbox();
+
+// The file dialogs of the host commands when ORVALUNE_PROBE_DIALOG_FILE names a file holding
+// the path they answer (empty: the user cancelled); nothing otherwise, and always nothing in
+// the delivered executable, whose dialogs are the system's.
+std::unique_ptr<FileDialogs> probeFileDialogs(CommandScheduler& scheduler);
+
+// Prints what a window's door did, as one line "door: …", when the window closes.
+void reportDoorToProbe(const DoorCounts& counts);
 
 }  // namespace orvalune::platform

@@ -18,12 +18,14 @@
 #include "platform/gtk/accessible_name.h"
 #include "platform/gtk/content_filter.h"
 #include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/host_commands.h"
 #include "platform/gtk/lockdown.h"
 #include "platform/gtk/probe.h"
 #include "platform/gtk/sandbox.h"
 #include "platform/gtk/scheme.h"
 #include "platform/gtk/single_instance.h"
 #include "platform/platform.h"
+#include "product_commands.h"
 #include "start_address.h"
 
 namespace orvalune::platform {
@@ -298,6 +300,7 @@ std::optional<ShellFailure> openWindow(Shell& shell, WebKitWebContext* webContex
   gtk_container_add(GTK_CONTAINER(window), view);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), &shell);
   lockDown(WEBKIT_WEB_VIEW(view), pageOrigin(shell.context));
+  openHostCommands(WEBKIT_WEB_VIEW(view), GTK_WINDOW(window), productCommands(), shell.context);
   g_signal_connect(window, "destroy", G_CALLBACK(onWindowDestroyed), &shell);
   shell.windows.push_back(window);
 

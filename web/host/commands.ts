@@ -1,0 +1,62 @@
+// What the page may ask the host, written once: the types below are derived from this
+// table, and a test compares the table with the host's own list of built-in commands
+// (commands.test.ts), so the two cannot drift apart. A product adds its own commands here
+// and in its C++ list together.
+
+type FieldType = 'string' | 'integer' | 'boolean' | 'string[]';
+
+interface CommandShape {
+  readonly arguments: Readonly<Record<string, FieldType>>;
+  readonly result: Readonly<Record<string, FieldType>>;
+  readonly nullable: boolean;
+}
+
+export const hostCommands = {
+  'app.info': {
+    arguments: {},
+    result: { name: 'string', version: 'string', identifier: 'string' },
+    nullable: false,
+  },
+  'file.saveAs': {
+    arguments: { suggestedName: 'string', text: 'string' },
+    result: { name: 'string' },
+    nullable: true,
+  },
+  'file.open': {
+    arguments: { filters: 'string[]' },
+    result: { name: 'string', text: 'string' },
+    nullable: true,
+  },
+} as const satisfies Record<string, CommandShape>;
+
+// The host's closed list of error codes, and the two the page's client adds: no host to
+// answer, and no answer in time.
+export const hostErrorCodes = [
+  'bad_request',
+  'unknown_command',
+  'bad_arguments',
+  'too_large',
+  'busy',
+  'not_text',
+  'cancelled',
+  'failed',
+] as const;
+export type HostErrorCode = (typeof hostErrorCodes)[number] | 'unavailable' | 'timeout';
+
+type ValueOf<T extends FieldType> = T extends 'string'
+  ? string
+  : T extends 'integer'
+    ? number
+    : T extends 'boolean'
+      ? boolean
+      : readonly string[];
+type Fields<T extends Readonly<Record<string, FieldType>>> = { [K in keyof T]: ValueOf<T[K]> };
+
+export type HostCommandName = keyof typeof hostCommands;
+export type HostArguments<N extends HostCommandName> = Fields<
+  (typeof hostCommands)[N]['arguments']
+>;
+export type HostResult<N extends HostCommandName> =
+  (typeof hostCommands)[N]['nullable'] extends true
+    ? Fields<(typeof hostCommands)[N]['result']> | null
+    : Fields<(typeof hostCommands)[N]['result']>;
