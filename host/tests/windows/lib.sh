@@ -44,6 +44,24 @@ start_host() {
   started+=("$host_pid")
 }
 
+# raise_listed_cases: has the stand-in runtime raise the cases of $work/cases.txt
+# (webview_driver.exe, WEBVIEW_DRIVER, for the window class IDENTIFIER) and waits until it
+# has answered the last of them; sets raised to this raise's lines of the record alone.
+# The record keeps every raise of the program's run, so an earlier raise's end and answers
+# would pass for this one's. Status 2 when the driver found no stand-in, 1 when the raise
+# did not end within two minutes.
+raise_listed_cases() {
+  local before
+  before=$(grep -cxF 'raised every case' "$calls" 2>/dev/null) || before=0
+  "$WINE_RUN" "$WINEPREFIX" "$WEBVIEW_DRIVER" "$IDENTIFIER" raise </dev/null || return 2
+  # shellcheck disable=SC2317 # called through eventually
+  this_raise_ended() { (($(grep -cxF 'raised every case' "$calls") > before)); }
+  eventually 120 this_raise_ended || return 1
+  # shellcheck disable=SC2034 # for the test that called it
+  raised=$(awk -v skip="$before" '
+    seen == skip { print } $0 == "raised every case" && ++seen > skip { exit }' "$calls")
+}
+
 # close_dialog <name>: waits for a message box of the prefix (DISMISS_DIALOG), presses its
 # button as the user would, and sets dialog_title and dialog_text to what it said; fails,
 # naming <name>, when none appears within a minute.
