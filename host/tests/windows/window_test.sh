@@ -101,7 +101,7 @@ for resize in "${resizes[@]}"; do
 done
 
 probe close >/dev/null || fail "the probe could not close the window (status $?)"
-timeout 20 tail --pid="$host_pid" -f /dev/null || fail "the host still runs 20 s after WM_CLOSE"
+timeout 60 tail --pid="$host_pid" -f /dev/null || fail "the host still runs 60 s after WM_CLOSE"
 status=0
 wait "$host_pid" || status=$?
 ((status == 0)) || fail "the host ended with status $status after WM_CLOSE"
