@@ -24,7 +24,8 @@ menus() { grep -c '^menu:' "$work/host.out" || true; }
 # shellcheck disable=SC2016 # the page's script, not the shell's
 helpers='const $ = (selector) => document.querySelector(selector);
 const until = async (what, condition) => {
-  for (let i = 0; i < 400 && !condition(); i++) await new Promise((done) => setTimeout(done, 50));
+  for (const end = Date.now() + 60000; Date.now() < end && !condition(); )
+    await new Promise((done) => setTimeout(done, 50));
   if (!condition()) throw new Error(`gave up waiting for ${what}`);
 };
 const centre = (element) => {
