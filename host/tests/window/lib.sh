@@ -78,7 +78,7 @@ start_display() {
     kill -0 "$xvfb" 2>/dev/null || fail "Xvfb ended at its start: $(cat "$work/xvfb.log")"
     (($(date +%s) < deadline)) || fail "Xvfb did not start within 60 s: $(cat "$work/xvfb.log")"
     sleep 0.1
-    [ -s "$work/display" ] && read -r number <"$work/display" || true
+    if [ -s "$work/display" ]; then read -r number <"$work/display" || true; fi
   done
   export DISPLAY=":$number"
 }

@@ -93,8 +93,7 @@ int wmain(int argc, wchar_t** argv) {
       press(GetDlgItem(windows.box, IDOK));
       // Gone before the next look, or it would be read twice; on a busy machine that can
       // take seconds, so the wait ends on the box's going, within the installer's own time.
-      while (IsWindow(windows.box) && IsWindowVisible(windows.box) &&
-             GetTickCount64() < deadline) {
+      while (IsWindow(windows.box) && IsWindowVisible(windows.box) && GetTickCount64() < deadline) {
         Sleep(50);
       }
     } else if (windows.wizard != nullptr) {
