@@ -21,9 +21,17 @@ on_exit+=(stop_wineserver)
 wineserver -p </dev/null >/dev/null 2>&1 ||
   fail "wine's server did not start: run scripts/bootstrap (Debian's wine64)"
 # Wine's services start with the first program and keep its streams open: started here with
-# none, they hold no pipe a test reads to its end.
-"$WINE_RUN" "$WINEPREFIX" cmd /c exit </dev/null >/dev/null 2>&1 ||
-  fail "wine could not run cmd in $WINEPREFIX"
+# none, they hold no pipe a test reads to its end (what wine says goes to a file, and with it
+# to a failure's report). On a busy machine that first start has been seen to fail, once in
+# many, before any program of the test ran: it says so and starts once more, and a second
+# failure is the test's.
+wine_start() { "$WINE_RUN" "$WINEPREFIX" cmd /c exit </dev/null >/dev/null 2>"$work/wine-start.err"; }
+wine_status=0
+wine_start || wine_status=$?
+if ((wine_status != 0)); then
+  echo "wine's first program in this test ended with status $wine_status, started again: $(tr '\n' ' ' <"$work/wine-start.err")"
+  wine_start || fail "wine could not run cmd in $WINEPREFIX (status $?)"
+fi
 
 # A Linux path as Windows programs under wine see it, on wine's drive Z:.
 in_windows() { printf 'Z:%s' "${1//\//\\}"; }
