@@ -27,21 +27,13 @@ done
 [ "$(field pageWrites)" != "$(field enUsWrites)" ] ||
   fail "$lang writes 23 November 2026 as en-US does, so the date field cannot tell them apart"
 
-# The lines once the window has painted and held still.
+# The lines once the window has painted (more than one colour) and held still.
+# shellcheck disable=SC2317 # called through settled
 lines() {
-  local previous="" current
-  for _ in $(seq 100); do
-    import -window "$window" -crop 440x220+0+0 +repage "$work/lines.png" 2>/dev/null
-    if [ "$(convert "$work/lines.png" -format %k info:)" != 1 ]; then
-      current=$(md5sum <"$work/lines.png")
-      [ "$current" = "$previous" ] && return 0
-      previous=$current
-    fi
-    sleep 0.3
-  done
-  return 1
+  import -window "$window" -crop 440x220+0+0 +repage "$work/lines.png" 2>/dev/null &&
+    [ "$(convert "$work/lines.png" -format %k info:)" != 1 ]
 }
-lines || fail "the window did not settle on a picture"
+settled "$work/lines.png" lines || fail "the window did not settle on a picture"
 for number in 0 1 2; do
   convert "$work/lines.png" -crop "440x60+0+$((20 + number * 80))" +repage "$work/line$number.png"
 done

@@ -25,7 +25,8 @@ menus() { grep -c '^menu:' "$work/host.out" || true; }
 # shellcheck disable=SC2016 # the page's script, not the shell's
 helpers='const $ = (selector) => document.querySelector(selector);
 const until = async (what, condition) => {
-  for (let i = 0; i < 400 && !condition(); i++) await new Promise((done) => setTimeout(done, 50));
+  for (const end = Date.now() + 60000; Date.now() < end && !condition(); )
+    await new Promise((done) => setTimeout(done, 50));
   if (!condition()) throw new Error(`gave up waiting for ${what}`);
 };
 const centre = (element) => {
@@ -86,7 +87,7 @@ read -r x y <<<"${answer//\"/}"
 xdotool mousemove --window "$window" "$x" "$y"
 sleep 1
 xdotool click 3
-eventually 10 test "$(menus)" = 1 || fail "no menu in the title field"
+eventually 60 test "$(menus)" = 1 || fail "no menu in the title field"
 menu=$(grep '^menu:' "$work/host.out" | sed 's/^menu: //')
 for entry in $menu; do
   [[ $entry =~ $editing ]] || fail "the title field's menu offers '$entry': $menu"
@@ -112,7 +113,7 @@ drop() {
   "$DRAG_SOURCE" "$@" >"$work/drag.out" 2>"$work/drag.err" &
   local source=$!
   started+=("$source")
-  eventually 10 grep -q ready "$work/drag.out" || fail "the drag source did not start"
+  eventually 60 grep -q ready "$work/drag.out" || fail "the drag source did not start"
   xdotool mousemove 100 50 mousedown 1
   local point
   for point in "120 60" "300 200" "600 400" "900 500" "960 540"; do
@@ -121,7 +122,7 @@ drop() {
     sleep 0.2
   done
   xdotool mouseup 1
-  timeout 10 tail --pid="$source" -f /dev/null || fail "the drag never ended"
+  timeout 60 tail --pid="$source" -f /dev/null || fail "the drag never ended"
 }
 drop "file://$work/notes.txt"
 drop "https://example.com/dropped"
@@ -154,14 +155,14 @@ eventually 60 painted "$window" || fail "the shipped executable's page never pai
 
 settle home
 xdotool mousemove --window "$window" "$project_x" "$project_y" click 1
-settle opened
+changed_from home opened "the shipped executable showed no project"
 xdotool mousemove --window "$window" "$complete_x" "$complete_y" click 1
 windows_before=$(mapped)
 xdotool mousemove --window "$window" "$board_x" "$board_y" click 3
 sleep 1
 (($(mapped) == windows_before)) || fail "the shipped executable opened a menu on the board"
 xdotool key Escape
-settle completed
+changed_from opened completed "the shipped executable showed no completed task"
 (($(differing_pixels home opened) > 0 && $(differing_pixels opened completed) > 0)) ||
   fail "the shipped executable showed no project or no completed task"
 press F5 ctrl+r alt+Left

@@ -3,8 +3,9 @@
 // test should press: on the editor's scrollbar, on the backdrop, and the box of the
 // editor's header, whose pixels tell whether the editor is still open.
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+// Up to a minute, however many looks that takes on a busy machine.
 const until = async (what, condition) => {
-  for (let i = 0; i < 400 && !condition(); i++) await sleep(50);
+  for (const end = Date.now() + 60000; Date.now() < end && !condition();) await sleep(50);
   if (!condition()) throw new Error(`gave up waiting for ${what}`);
 };
 const $ = (selector) => document.querySelector(selector);

@@ -17,18 +17,9 @@ field() { node -e 'process.stdout.write(String(JSON.parse(process.argv[1])[proce
 (($(field overflow) > 0)) || fail "the editor does not scroll in a 1024 by 640 window: $answer"
 (($(field scrollbar) > 0)) || fail "the editor shows no scrollbar: $answer"
 
-# The header's pixels once they have held still.
-header() {
-  local previous="" current
-  for _ in $(seq 50); do
-    import -window "$window" -crop "$(field header)" +repage "$work/$1.png" 2>/dev/null
-    current=$(md5sum <"$work/$1.png")
-    [ "$current" = "$previous" ] && return 0
-    previous=$current
-    sleep 0.2
-  done
-  return 1
-}
+# The header's pixels, in $work/<name>.png.
+# shellcheck disable=SC2317 # called through settled and eventually
+header() { import -window "$window" -crop "$(field header)" +repage "$work/$1.png" 2>/dev/null; }
 differs() { compare -metric AE "$work/open.png" "$work/$1.png" null: 2>&1 || true; }
 press() {
   xdotool mousemove --window "$window" "$1" "$2" mousedown 1
@@ -36,13 +27,20 @@ press() {
   xdotool mouseup 1
 }
 
-header open || fail "the editor did not settle on a picture"
+settled "$work/open.png" header open || fail "the editor did not settle on a picture"
 press "$(field scrollbarX)" "$(field scrollbarY)"
-header after-scrollbar || fail "the window did not settle after the press on the scrollbar"
+settled "$work/after-scrollbar.png" header after-scrollbar ||
+  fail "the window did not settle after the press on the scrollbar"
 (($(differs after-scrollbar) == 0)) || fail "a press on the editor's scrollbar closed it"
 
 press "$(field backdropX)" "$(field backdropY)"
-header after-backdrop || fail "the window did not settle after the press on the backdrop"
+# A busy machine may paint the closing late: two pictures alike the moment after the press
+# are the open editor's still, so the wait is for a picture unlike it, then one held still.
+# shellcheck disable=SC2317 # called through eventually
+closing() { header after-backdrop && (($(differs after-backdrop) > 0)); }
+eventually 60 closing || fail "a press on the backdrop left the editor open"
+settled "$work/after-backdrop.png" header after-backdrop ||
+  fail "the window did not settle after the press on the backdrop"
 (($(differs after-backdrop) > 0)) || fail "a press on the backdrop left the editor open"
 
 "$CLOSE_WINDOW" "$window"

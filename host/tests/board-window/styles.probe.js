@@ -8,8 +8,9 @@ const expect = (what, actual, wanted) => {
   }
 };
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+// Up to a minute, however many looks that takes on a busy machine.
 const until = async (what, condition) => {
-  for (let i = 0; i < 400 && !condition(); i++) await sleep(50);
+  for (const end = Date.now() + 60000; Date.now() < end && !condition();) await sleep(50);
   if (!condition()) throw new Error(`gave up waiting for ${what}`);
 };
 const $ = (selector) => document.querySelector(selector);

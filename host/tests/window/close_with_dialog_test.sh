@@ -7,7 +7,7 @@
 start_display
 
 # Where the page's button sits, read by the probe: the same host and page as below.
-find_button='for (let i = 0; i < 400 && !document.getElementById("open-dialog"); i++)
+find_button='for (const end = Date.now() + 60000; Date.now() < end && !document.getElementById("open-dialog"); )
   await new Promise((done) => setTimeout(done, 50));
 const box = document.getElementById("open-dialog").getBoundingClientRect();
 return [Math.round(box.x + box.width / 2), Math.round(box.y + box.height / 2)];'

@@ -66,7 +66,7 @@ for case in "${cases[@]}"; do
   else
     xdotool windowfocus --sync "$dialog" key "$closing"
   fi
-  timeout 20 tail --pid="$host_pid" -f /dev/null || fail "$name: the host still runs 20 s after its dialog closed"
+  timeout 60 tail --pid="$host_pid" -f /dev/null || fail "$name: the host still runs 60 s after its dialog closed"
   status=0
   wait "$host_pid" || status=$?
   ((status == 101)) || fail "$name: status $status, expected 101"

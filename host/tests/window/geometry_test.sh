@@ -25,7 +25,7 @@ expected="1280 800 $(((screen_width - 1280) / 2)) $(((screen_height - 800) / 2))
   fail "window at ${width}x${height}+${x}+${y}, expected ${expected// /,} (w,h,x,y)"
 
 focused() { [ "$(xdotool getwindowfocus)" = "$window" ]; }
-eventually 5 focused || fail "the window does not have the focus"
+eventually 60 focused || fail "the window does not have the focus"
 
 icons=$(xprop -len 1000000 -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
 [ "$icons" = "Icon (32 x 32) Icon (128 x 128) Icon (256 x 256) " ] ||
@@ -45,7 +45,7 @@ sized() {
 for resize in "${resizes[@]}"; do
   read -r ask_w ask_h _ want_w want_h <<<"$resize"
   xdotool windowsize "$window" "$ask_w" "$ask_h"
-  eventually 5 sized "$want_w" "$want_h" ||
+  eventually 60 sized "$want_w" "$want_h" ||
     fail "asked for ${ask_w}x${ask_h}, window is ${width}x${height}, expected ${want_w}x${want_h}"
 done
 

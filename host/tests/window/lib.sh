@@ -68,16 +68,19 @@ mkdir -p "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
 
 # -noreset: an X server resets when its last client leaves, and a program started in that
 # moment (the next run of a test that starts the host several times) cannot open the display.
+# Xvfb writes its display number once it accepts clients; on a busy machine that can take
+# many seconds, so the wait ends on that line, or on Xvfb's end, within a minute.
 start_display() {
   Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset \
     3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  started+=($!)
-  local number=""
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && read -r number <"$work/display" && break
+  local xvfb=$! number="" deadline=$(($(date +%s) + 60))
+  started+=("$xvfb")
+  until [[ $number =~ ^[0-9]+$ ]]; do
+    kill -0 "$xvfb" 2>/dev/null || fail "Xvfb ended at its start: $(cat "$work/xvfb.log")"
+    (($(date +%s) < deadline)) || fail "Xvfb did not start within 60 s: $(cat "$work/xvfb.log")"
     sleep 0.1
+    if [ -s "$work/display" ]; then read -r number <"$work/display" || true; fi
   done
-  [ -n "$number" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$number"
 }
 
@@ -149,6 +152,23 @@ wait_for_window() {
   return 1
 }
 
+# settled <file> <command...>: runs the command, which writes a picture to the file and
+# fails while there is none worth comparing, until two pictures in a row are the same; fails
+# when none have held still within a minute. A busy machine paints late, not wrongly.
+settled() {
+  local file=$1 previous="" current deadline=$(($(date +%s) + 60))
+  shift
+  while (($(date +%s) < deadline)); do
+    if "$@"; then
+      current=$(md5sum <"$file")
+      [ "$current" = "$previous" ] && return 0
+      previous=$current
+    fi
+    sleep 0.3
+  done
+  return 1
+}
+
 # Prints how many pixels of the window differ from the background colour. fx writes large
 # counts in exponent form (1.024e+06 for a page painted edge to edge), so awk makes it whole.
 painted_pixels() {
@@ -176,7 +196,7 @@ close_as_user() {
   children=$(descendants "$host_pid")
   [ -n "$children" ] || fail "the host started no web view process"
   "$CLOSE_WINDOW" "$1"
-  timeout 20 tail --pid="$host_pid" -f /dev/null || fail "the host still runs 20 s after its window closed"
+  timeout 60 tail --pid="$host_pid" -f /dev/null || fail "the host still runs 60 s after its window closed"
   local status=0
   wait "$host_pid" || status=$?
   ((status == 0)) || fail "the host ended with status $status"
@@ -185,19 +205,23 @@ close_as_user() {
     left=$(for pid in $children; do ps -o pid=,comm= -p "$pid" || true; done)
     [ -z "$left" ]
   }
-  eventually 10 none_left || fail "processes left behind 10 s after the host ended: $left"
+  eventually 60 none_left || fail "processes left behind 60 s after the host ended: $left"
 }
 
-# probe_answer <name>: waits up to 60 s for the JSON of the probe host started as <name>
+# probe_answer <name>: waits up to 120 s for the JSON of the probe host started as <name>
 # (start_host, the host kept open) and sets answer to it; fails when the host ends first.
 probe_answer() {
-  local line=""
-  for _ in $(seq 600); do
-    line=$(grep -m1 '^probe' "$work/$1.out") && break
-    kill -0 "$host_pid" 2>/dev/null || fail "the probe host ended before the page answered"
+  local line="" deadline=$(($(date +%s) + 120))
+  until line=$(grep -m1 '^probe' "$work/$1.out"); do
+    if ! kill -0 "$host_pid" 2>/dev/null; then
+      # It may have answered between the two looks.
+      line=$(grep -m1 '^probe' "$work/$1.out") || fail "the probe host ended before the page answered"
+      break
+    fi
+    (($(date +%s) < deadline)) || break
     sleep 0.1
   done
-  [[ $line == "probe: {"* ]] || fail "${line:-the page did not answer within 60 s}"
+  [[ $line == "probe: {"* ]] || fail "${line:-the page did not answer within 120 s}"
   # shellcheck disable=SC2034  # read by the test that sources this file
   answer=${line#probe: }
 }
@@ -207,7 +231,7 @@ probe_answer() {
 run_probe() {
   local line status=0
   ORVALUNE_PROBE_SCRIPT=$2 ORVALUNE_PROBE_ADDRESS=${3:-} \
-    timeout 60 "$ORVALUNE_PROBE" >"$work/$1.out" 2>"$work/$1.err" || status=$?
+    timeout 120 "$ORVALUNE_PROBE" >"$work/$1.out" 2>"$work/$1.err" || status=$?
   line=$(grep -m1 '^probe' "$work/$1.out") || line="the probe printed nothing"
   if ((status != 0)) || [[ $line != "probe: "* ]]; then
     echo "probe host ended with status $status: $line"
@@ -264,5 +288,14 @@ at_rest() {
 # settle <name>: waits until the window is at rest, its look kept as <name>.png.
 settle() {
   shot "$1"
-  eventually 30 at_rest "$1" || fail "the window never came to rest ($1)"
+  eventually 60 at_rest "$1" || fail "the window never came to rest ($1)"
+}
+# changed_from <before> <name> <what failed>: waits for the window to look other than
+# <before> did, then to come to rest as <name>. A busy machine paints a click's answer
+# late, and two looks alike before it comes are not rest.
+changed_from() {
+  # shellcheck disable=SC2317 # called through eventually
+  changed() { shot "$2" && (($(differing_pixels "$1" "$2") > 0)); }
+  eventually 60 changed "$1" "$2" || fail "$3"
+  settle "$2"
 }

@@ -75,16 +75,19 @@ press BackSpace ctrl+a ctrl+c Right ctrl+v Home Delete
 click open-dialog
 press Escape BackSpace alt+Left
 sleep 1
-step after-keys 'return [window.lockdownMarker ?? "gone", location.href,
-  document.getElementById("text-field").value, window.innerWidth, visualViewport.scale];' ||
-  fail "$answer"
-# "abc", Backspace: "ab"; select all, copy, paste after it: "abab"; Home, Delete: "bab".
-[ "$answer" = '["kept","orvalune://localhost/index.html","bab",1280,1]' ] ||
-  fail "after the browser's keys and the field's editing keys: $answer"
+# "abc", Backspace: "ab"; select all, copy, paste after it: "abab"; Home, Delete: "bab". A
+# busy machine may hand the page its keys late, so the page is asked again until then.
+# shellcheck disable=SC2317 # called through eventually
+after_keys() {
+  step "after-keys-$step_count" 'return [window.lockdownMarker ?? "gone", location.href,
+  document.getElementById("text-field").value, window.innerWidth, visualViewport.scale];' &&
+    [ "$answer" = '["kept","orvalune://localhost/index.html","bab",1280,1]' ]
+}
+eventually 60 after_keys || fail "after the browser's keys and the field's editing keys: $answer"
 (($(windows) == windows_at_start)) || fail "a key opened a window: $(windows) windows, $windows_at_start before"
 
 expected=$'https://example.com/handed-out/link\nhttps://example.com/handed-out/new-window\nhttps://example.com/handed-out/window-open\nmailto:ana@example.com?subject=handed-out'
-eventually 10 test "$(handed_out)" = "$expected" ||
+eventually 60 test "$(handed_out)" = "$expected" ||
   fail "the desktop's handler got: $(handed_out | tr '\n' ' ')"
 
 # The page's own navigations load: a script's reload, then a link on the origin.
@@ -115,9 +118,12 @@ xdotool click 9
 press alt+Left alt+Right
 step history-by-script 'setTimeout(() => history.back(), 1100); return true;' || fail "$answer"
 sleep 2
-step after-history 'return [window.lockdownMarker ?? "gone", location.href, window.sideClicks.length];' ||
-  fail "$answer"
-[ "$answer" = '["kept","orvalune://localhost/index.html?again",2]' ] ||
+# shellcheck disable=SC2317 # called through eventually
+after_history() {
+  step "after-history-$step_count" 'return [window.lockdownMarker ?? "gone", location.href, window.sideClicks.length];' &&
+    [ "$answer" = '["kept","orvalune://localhost/index.html?again",2]' ]
+}
+eventually 60 after_history ||
   fail "after the mouse's back and forward buttons, Alt+Left, Alt+Right and history.back(): $answer"
 
 close_as_user "$window"

@@ -15,7 +15,7 @@ $(cat "$(dirname "$0")/serving.probe.js")" orvalune://localhost/projects/42) || 
 [ "$problems" = "[]" ] || fail "orvalune://localhost/projects/42: $problems"
 
 # The page's script renders into #root and its style sheet applies (the page's background).
-render='for (let i = 0; i < 100 && !document.getElementById("root").childElementCount; i++)
+render='for (const end = Date.now() + 60000; Date.now() < end && !document.getElementById("root").childElementCount; )
   await new Promise((done) => setTimeout(done, 50));
 return [document.getElementById("root").childElementCount,
   getComputedStyle(document.body).backgroundColor];'

@@ -21,7 +21,7 @@ start_stepped_host() {
 step() {
   printf '%s\n' "$2" >"$work/$1.js"
   # shellcheck disable=SC2016 # expanded by the inner shell
-  timeout 10 bash -c 'printf "%s\n" "$1" >"$2"' _ "$work/$1.js" "$steps" ||
+  timeout 60 bash -c 'printf "%s\n" "$1" >"$2"' _ "$work/$1.js" "$steps" ||
     { answer="the host no longer reads its steps"; return 1; }
   step_count=$((step_count + 1))
   # shellcheck disable=SC2317 # called through eventually
@@ -35,7 +35,7 @@ step() {
 # The centre of each element named by id, as "id x y" lines, for xdotool.
 # shellcheck disable=SC2016 # the page's script, not the shell's
 centres_script='const ids = IDS;
-for (let i = 0; i < 400 && !ids.every((id) => document.getElementById(id)); i++)
+for (const end = Date.now() + 60000; Date.now() < end && !ids.every((id) => document.getElementById(id)); )
   await new Promise((done) => setTimeout(done, 50));
 return ids.map((id) => {
   const box = document.getElementById(id).getBoundingClientRect();

@@ -792,7 +792,8 @@ std::string request(WebView& webView, const std::string& source, const std::wstr
   if (!covered || handler == nullptr) return "goes to the network";
   const EventArgs* args = raiseRequest(webView, address, handler);
   const Deferral& deferral = *args->deferral;
-  const ULONGLONG deadline = GetTickCount64() + 10000;
+  // Generous for a busy machine: the wait ends with the answer.
+  const ULONGLONG deadline = GetTickCount64() + 120000;
   while (deferral.taken && !deferral.completed && GetTickCount64() < deadline) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
     MSG message;

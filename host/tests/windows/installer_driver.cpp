@@ -91,9 +91,9 @@ int wmain(int argc, wchar_t** argv) {
                   orvalune::platform::narrow(text).c_str());
       std::fflush(stdout);
       press(GetDlgItem(windows.box, IDOK));
-      // Gone before the next look, or it would be read twice.
-      for (int wait = 0; wait < 100 && IsWindow(windows.box) && IsWindowVisible(windows.box);
-           ++wait) {
+      // Gone before the next look, or it would be read twice; on a busy machine that can
+      // take seconds, so the wait ends on the box's going, within the installer's own time.
+      while (IsWindow(windows.box) && IsWindowVisible(windows.box) && GetTickCount64() < deadline) {
         Sleep(50);
       }
     } else if (windows.wizard != nullptr) {

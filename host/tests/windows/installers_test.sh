@@ -55,6 +55,10 @@ if [ -n "${WINE_TEMPLATE:-}" ] && [ -f "$WINE_TEMPLATE/system.reg" ]; then
 else
   wine wineboot --init </dev/null >/dev/null 2>&1 || fail "wineboot could not make a prefix"
 fi
+# One server for the whole test, ended by cleanup. Left to end on its own, it would end
+# after every step, and a step starting while it ends (saving the registry, which takes
+# longest on a busy machine) loses its connection and fails with status 1.
+wineserver -p </dev/null >/dev/null 2>&1 || fail "wine's server did not start for $WINEPREFIX"
 # With wine's services holding CTest's pipes, CTest would wait for them after the test.
 wine cmd /c exit </dev/null >/dev/null 2>&1
 
@@ -257,11 +261,14 @@ pending() {
 }
 # Seconds on a quiet machine; a busy one, running the signed installers' test beside it,
 # has taken more than 30.
-for _ in $(seq 600); do
-  if [ ! -e "$install_dir" ] && pending; then break; fi
+deadline=$((SECONDS + 120))
+until [ ! -e "$install_dir" ] && pending; do
+  ((SECONDS < deadline)) ||
+    fail "NSIS: the uninstaller did not finish in 120 s: $(if [ -e "$install_dir" ]; then
+      echo "the install folder still holds $(cd "$install_dir" && find . -mindepth 1 | tr '\n' ' ')"
+    else echo "its copy was never left to be deleted at the next start"; fi)"
   sleep 0.2
 done
-pending || fail "NSIS: the uninstaller did not finish in 120 s"
 wine wineboot --restart </dev/null >/dev/null 2>&1
 snapshot "$work/nsis-removed"
 left=$(leftovers "$work/msi-removed" "$work/nsis-removed")

@@ -21,9 +21,17 @@ on_exit+=(stop_wineserver)
 wineserver -p </dev/null >/dev/null 2>&1 ||
   fail "wine's server did not start: run scripts/bootstrap (Debian's wine64)"
 # Wine's services start with the first program and keep its streams open: started here with
-# none, they hold no pipe a test reads to its end.
-"$WINE_RUN" "$WINEPREFIX" cmd /c exit </dev/null >/dev/null 2>&1 ||
-  fail "wine could not run cmd in $WINEPREFIX"
+# none, they hold no pipe a test reads to its end (what wine says goes to a file, and with it
+# to a failure's report). On a busy machine that first start has been seen to fail, once in
+# many, before any program of the test ran: it says so and starts once more, and a second
+# failure is the test's.
+wine_start() { "$WINE_RUN" "$WINEPREFIX" cmd /c exit </dev/null >/dev/null 2>"$work/wine-start.err"; }
+wine_status=0
+wine_start || wine_status=$?
+if ((wine_status != 0)); then
+  echo "wine's first program in this test ended with status $wine_status, started again: $(tr '\n' ' ' <"$work/wine-start.err")"
+  wine_start || fail "wine could not run cmd in $WINEPREFIX (status $?)"
+fi
 
 # A Linux path as Windows programs under wine see it, on wine's drive Z:.
 in_windows() { printf 'Z:%s' "${1//\//\\}"; }
@@ -42,6 +50,24 @@ start_host() {
     "$WINE_RUN" "$WINEPREFIX" "$1" </dev/null >"$calls" 2>"$work/host.err" &
   host_pid=$!
   started+=("$host_pid")
+}
+
+# raise_listed_cases: has the stand-in runtime raise the cases of $work/cases.txt
+# (webview_driver.exe, WEBVIEW_DRIVER, for the window class IDENTIFIER) and waits until it
+# has answered the last of them; sets raised to this raise's lines of the record alone.
+# The record keeps every raise of the program's run, so an earlier raise's end and answers
+# would pass for this one's. Status 2 when the driver found no stand-in, 1 when the raise
+# did not end within two minutes.
+raise_listed_cases() {
+  local before
+  before=$(grep -cxF 'raised every case' "$calls" 2>/dev/null) || before=0
+  "$WINE_RUN" "$WINEPREFIX" "$WEBVIEW_DRIVER" "$IDENTIFIER" raise </dev/null || return 2
+  # shellcheck disable=SC2317 # called through eventually
+  this_raise_ended() { (($(grep -cxF 'raised every case' "$calls") > before)); }
+  eventually 120 this_raise_ended || return 1
+  # shellcheck disable=SC2034 # for the test that called it
+  raised=$(awk -v skip="$before" '
+    seen == skip { print } $0 == "raised every case" && ++seen > skip { exit }' "$calls")
 }
 
 # close_dialog <name>: waits for a message box of the prefix (DISMISS_DIALOG), presses its

@@ -22,7 +22,7 @@ check_missing_runtime() {
   host_pid=$!
   started+=("$host_pid")
   close_dialog "$2"
-  eventually 30 host_ended || fail "$2: $(basename "$1") still runs after the dialog was dismissed"
+  eventually 60 host_ended || fail "$2: $(basename "$1") still runs after the dialog was dismissed"
   local status=0 title=$dialog_title text=$dialog_text line
   wait "$host_pid" || status=$?
 

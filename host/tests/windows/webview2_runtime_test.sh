@@ -40,6 +40,8 @@ mkdir -p "$WINEPREFIX"
 find "$WINEPREFIX" -mindepth 1 -maxdepth 1 -exec rm -rf {} +
 [ -f "$WINE_TEMPLATE/system.reg" ] || fail "no prepared prefix at $WINE_TEMPLATE: run the suite with ctest"
 cp -a "$WINE_TEMPLATE/." "$WINEPREFIX/"
+# One server from here to the end (installers_test.sh says why).
+wineserver -p </dev/null >/dev/null 2>&1 || fail "wine's server did not start for $WINEPREFIX"
 # With wine's services holding CTest's pipes, CTest would wait for them after the test.
 wine cmd /c exit >/dev/null 2>&1
 start_display
@@ -116,7 +118,7 @@ install shown "$plain"
 installer_words=$(dialogs | sed '1d; $d')
 
 # The program's own dialog, from the installed program.
-timeout 60 "$WINE_RUN" "$WINEPREFIX" "$install_dir/$executable" </dev/null >/dev/null 2>&1 &
+timeout 120 "$WINE_RUN" "$WINEPREFIX" "$install_dir/$executable" </dev/null >/dev/null 2>&1 &
 program=$!
 started+=("$program")
 "$WINE_RUN" "$WINEPREFIX" "$DISMISS_DIALOG" 60 </dev/null >"$work/program.out" 2>"$work/program.err" ||

@@ -18,14 +18,24 @@
 
 namespace {
 
-// Lets the windows of this thread take the messages the switch sends them.
-void pumpFor(DWORD milliseconds) {
+// Lets the windows of this thread take the messages the switch sends them, until done()
+// or for the given time.
+template <typename Done>
+void pumpUntil(DWORD milliseconds, Done done) {
   const ULONGLONG deadline = GetTickCount64() + milliseconds;
-  while (GetTickCount64() < deadline) {
+  while (!done() && GetTickCount64() < deadline) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
   }
+}
+void pumpFor(DWORD milliseconds) {
+  pumpUntil(milliseconds, [] { return false; });
+}
+// In front once the system says so, however long a busy machine takes to get there.
+bool cameToFront(HWND window) {
+  pumpUntil(60000, [window] { return GetForegroundWindow() == window; });
+  return GetForegroundWindow() == window;
 }
 
 int switchAwayAndBack(HWND host) {
@@ -41,9 +51,11 @@ int switchAwayAndBack(HWND host) {
   if (other == nullptr) return 2;
   ShowWindow(other, SW_SHOWNORMAL);
   SetForegroundWindow(other);
+  const bool away = cameToFront(other);
+  // A moment in front, as a user's switch has, for the host to hear that it lost the front.
   pumpFor(500);
-  const bool away = GetForegroundWindow() == other;
   SetForegroundWindow(host);
+  cameToFront(host);
   pumpFor(500);
   DestroyWindow(other);
   if (!away) {

@@ -19,14 +19,15 @@ run() { "$WINE_RUN" "$WINEPREFIX" "$@" </dev/null; }
 said() { grep -qxF -- "$1" "$calls"; }
 host_ended() { ! kill -0 "$host_pid" 2>/dev/null; }
 answered() { grep -qs '^response ' "$calls"; }
-raised() { said 'raised every case'; }
 
 # start_app <folder> [runtime mode]: the program in that folder.
 start_app() { start_host "$1/$(basename "$ORVALUNE")" "${2:-}"; }
 raise() {
   printf '%s\n' "$@" >"$work/cases.txt"
-  run "$WEBVIEW_DRIVER" "$IDENTIFIER" raise || fail "$case: the driver found no stand-in runtime"
-  eventually 30 raised || fail "$case: the stand-in did not raise every case: $(cat "$calls")"
+  local status=0
+  raise_listed_cases || status=$?
+  ((status != 2)) || fail "$case: the driver found no stand-in runtime"
+  ((status == 0)) || fail "$case: the stand-in did not raise every case: $(cat "$calls")"
 }
 ended_clean() {
   said 'at exit: every reference returned and every handler removed' ||
@@ -60,7 +61,7 @@ for row in "${rows[@]}"; do
     raise "process $kind"
   fi
   close_dialog "$case"
-  eventually 30 host_ended || fail "$case: the program still runs after its dialog was closed"
+  eventually 60 host_ended || fail "$case: the program still runs after its dialog was closed"
   status=0
   wait "$host_pid" || status=$?
   title=$dialog_title text=$dialog_text
@@ -92,7 +93,7 @@ said 'answer page => the marked page shows' || fail "$case: the page did not sta
 sleep 2
 ! host_ended || fail "$case: the program ended: $(cat "$work/host.err")"
 run "$WINDOW_PROBE" "$IDENTIFIER" close >/dev/null || fail "$case: the window probe could not close the window"
-eventually 30 host_ended || fail "$case: the program still runs after its window was closed"
+eventually 60 host_ended || fail "$case: the program still runs after its window was closed"
 status=0
 wait "$host_pid" || status=$?
 ((status == 0)) || fail "$case: status $status, expected 0: $(cat "$work/host.err")"

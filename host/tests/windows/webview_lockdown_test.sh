@@ -26,7 +26,6 @@ run() { "$WINE_RUN" "$WINEPREFIX" "$@" </dev/null; }
 host_ended() { ! kill -0 "$host_pid" 2>/dev/null; }
 # -s: the host's output file may not exist yet when first looked at.
 answered() { grep -qs '^response ' "$calls"; }
-raised() { said 'raised every case'; }
 ended_clean() {
   said 'at exit: every reference returned and every handler removed' ||
     fail "not everything was released at the end: $(grep -E '^(unbalanced|never removed|removed an unknown)' "$calls" | tr '\n' ';')"
@@ -41,18 +40,21 @@ start_app() {
 }
 close_app() {
   run "$WINDOW_PROBE" "$IDENTIFIER" close >/dev/null || fail "the window probe could not close the window"
-  eventually 30 host_ended || fail "the program still runs after its window was closed"
+  eventually 60 host_ended || fail "the program still runs after its window was closed"
   wait "$host_pid" || fail "closed: status $?, expected 0"
 }
 
-# raise_cases <table>: each line "<case> => <the layer's answer>", raised in order.
+# raise_cases <table>: each line "<case> => <the layer's answer>", raised in order, and
+# each answer read from this raise's own lines (a case may come back in a later table).
 raise_cases() {
   awk -F ' => ' '{ print $1 }' <<<"$1" >"$work/cases.txt"
-  run "$WEBVIEW_DRIVER" "$IDENTIFIER" raise || fail "the driver found no stand-in runtime"
-  eventually 30 raised || fail "the stand-in did not raise every case: $(grep '^answer ' "$calls" | tail -n 1)"
-  local line
+  local status=0 line
+  raise_listed_cases || status=$?
+  ((status != 2)) || fail "the driver found no stand-in runtime"
+  ((status == 0)) || fail "the stand-in did not raise every case: $(grep '^answer ' "$calls" | tail -n 1)"
   while IFS= read -r line; do
-    said "answer $line" || fail "expected: $line; the layer: $(grep -F "answer ${line%% => *} =>" "$calls")"
+    grep -qxF -- "answer $line" <<<"$raised" ||
+      fail "expected: $line; the layer: $(grep -F "answer ${line%% => *} =>" <<<"$raised")"
   done <<<"$1"
 }
 
@@ -162,7 +164,7 @@ expected_out=$'https://example.com/docs\nmailto:equipe@example.com\nhttps://exam
 # A Windows program ends its lines with CR LF.
 handed_out() { tr -d '\r' <"$handed_out" 2>/dev/null | sort; }
 all_handed_out() { [ "$(handed_out)" = "$(sort <<<"$expected_out")" ]; }
-eventually 30 all_handed_out || fail "handed out: $(handed_out | tr '\n' ' '), expected: ${expected_out//$'\n'/ }"
+eventually 60 all_handed_out || fail "handed out: $(handed_out | tr '\n' ' '), expected: ${expected_out//$'\n'/ }"
 
 # The user's story: a task completed, then everything that used to throw it away.
 raise_cases "mark => marked

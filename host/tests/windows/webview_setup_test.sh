@@ -88,7 +88,7 @@ digest="'sha256-[A-Za-z0-9+/]{43}='"
 moves=$(focus_moves)
 drive switch-back || fail "the driver could not switch to another window and back"
 moved_again() { (($(focus_moves) > moves)); }
-eventually 20 moved_again || fail "the keyboard did not go back into the page when the window came back to the front"
+eventually 60 moved_again || fail "the keyboard did not go back into the page when the window came back to the front"
 
 # The web view fills the client area and follows it.
 client=$(probe describe | sed -n 's/^client=//p')
@@ -100,21 +100,21 @@ width=$((${client%x*} - 100)) height=$((${client#*x} - 100))
 resized_client=$(probe resize "$width" "$height" | sed -n 's/^client=//p')
 [ "$resized_client" = "${width}x$height" ] || fail "the window probe could not resize the window: $resized_client"
 resized() { said "bounds 0 0 $width $height"; }
-eventually 20 resized || fail "the web view did not follow the resize: $(grep '^bounds' "$calls" | tail -n 1)"
+eventually 60 resized || fail "the web view did not follow the resize: $(grep '^bounds' "$calls" | tail -n 1)"
 drive minimize
 hidden() { [ "$(last_visible)" = 'visible 0' ]; }
-eventually 20 hidden || fail "the web view stays visible while the window is minimised"
+eventually 60 hidden || fail "the web view stays visible while the window is minimised"
 moves=$(focus_moves)
 drive restore
 shown() { [ "$(last_visible)" = 'visible 1' ]; }
-eventually 20 shown || fail "the web view stays hidden after the window is restored"
-eventually 20 moved_again || fail "the keyboard did not go back into the page after a restore"
+eventually 60 shown || fail "the web view stays hidden after the window is restored"
+eventually 60 moved_again || fail "the keyboard did not go back into the page after a restore"
 
 # The browser process fails: the program ends with one line and status 101, once its
 # dialog (webview2.failures reads it) is closed.
 drive fail-browser
 close_dialog "browser process failed"
-eventually 30 host_ended || fail "the program still runs after its browser process failed"
+eventually 60 host_ended || fail "the program still runs after its browser process failed"
 status=0
 wait "$host_pid" || status=$?
 mapfile -t errors < <(tr -d '\r' <"$work/host.err")
@@ -133,7 +133,7 @@ cat "$calls"
 start_app
 eventually 60 answered || fail "the first request was never answered on the second start"
 probe close >/dev/null || fail "the window probe could not close the window"
-eventually 30 host_ended || fail "the program still runs after its window was closed"
+eventually 60 host_ended || fail "the program still runs after its window was closed"
 status=0
 wait "$host_pid" || status=$?
 ((status == 0)) || fail "closed: status $status, expected 0"

@@ -9,7 +9,7 @@
 //   window_probe <class> close           sends WM_CLOSE, as the close button does
 //   window_probe desktop                 returns once wine's desktop runs on this display
 //
-// Ends with status 2 when no visible window of the class shows within 30 s.
+// Ends with status 2 when no visible window of the class shows within two minutes.
 
 #include <windows.h>
 
@@ -36,14 +36,16 @@ BOOL CALLBACK visit(HWND window, LPARAM data) {
   return TRUE;
 }
 
+// Until a clock's deadline, not for a number of tries: on a busy machine each try takes
+// longer, and a window that takes its time to open is not a failure.
 Search findWindows(const wchar_t* className) {
-  Search search{className};
-  for (int attempt = 0; attempt < 300 && !search.found; ++attempt) {
-    search = Search{className};
+  const ULONGLONG deadline = GetTickCount64() + 120000;
+  for (;;) {
+    Search search{className};
     EnumWindows(visit, reinterpret_cast<LPARAM>(&search));
-    if (!search.found) Sleep(100);
+    if (search.found || GetTickCount64() >= deadline) return search;
+    Sleep(100);
   }
-  return search;
 }
 
 std::string utf8(const wchar_t* text) {
@@ -109,7 +111,9 @@ int waitForDesktop() {
   const HANDLE process =
       OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
   if (process == nullptr) return 0;  // the desktop's process is this one's own, or gone
-  WaitForInputIdle(process, 10000);
+  // Ends as soon as it is idle; the limit only keeps a desktop that never is from hanging
+  // the test.
+  WaitForInputIdle(process, 120000);
   CloseHandle(process);
   return 0;
 }

@@ -51,15 +51,18 @@ off_centre_y=$(((top - work_top) - (work_bottom - bottom)))
 ((${off_centre_x#-} <= 1 && ${off_centre_y#-} <= 1)) ||
   fail "window at $left,$top-$right,$bottom is not centred on the work area $(value work)"
 
-# What the X server shows is that same rectangle.
-x_window=$(xdotool search --onlyvisible --name "$(title_pattern)" | head -1)
-[ -n "$x_window" ] || fail "no X window titled $WINDOW_TITLE"
-x_geometry=$(xwininfo -id "$x_window" | awk '
-  /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-  /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
-  END { print x "," y "," x + w "," y + h }')
-[ "$x_geometry" = "$(value window)" ] ||
-  fail "the X window covers $x_geometry, Windows says $(value window)"
+# What the X server shows is that same rectangle, once wine has mapped and placed the X
+# window, which on a busy machine comes a while after Windows shows it.
+x_window=$(wait_for_window) || fail "no X window titled $WINDOW_TITLE"
+# shellcheck disable=SC2317 # called through eventually
+x_placed() {
+  x_geometry=$(xwininfo -id "$x_window" | awk '
+    /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
+    END { print x "," y "," x + w "," y + h }')
+  [ "$x_geometry" = "$(value window)" ]
+}
+eventually 60 x_placed || fail "the X window covers $x_geometry, Windows says $(value window)"
 
 # The icons wine hands X for the title bar and the taskbar: the icon group's images for the
 # window's DPI, pixel for pixel where the group holds that size.
@@ -80,9 +83,13 @@ fi
 
 # The background colour fills the client area until a page paints.
 centre_x=$(((left + right) / 2)) centre_y=$(((top + bottom) / 2))
-pixel=$(import -window root -crop "1x1+$centre_x+$centre_y" -depth 8 txt:- 2>/dev/null |
-  grep -o '#[0-9A-F]\{6\}\b')
-[ "${pixel,,}" = "$background" ] || fail "the client area shows $pixel, expected $background"
+# shellcheck disable=SC2317 # called through eventually
+filled() {
+  pixel=$(import -window root -crop "1x1+$centre_x+$centre_y" -depth 8 txt:- 2>/dev/null |
+    grep -o '#[0-9A-F]\{6\}\b')
+  [ "${pixel,,}" = "$background" ]
+}
+eventually 60 filled || fail "the client area shows $pixel, expected $background"
 
 # asked client size (logical) -> client size the window ends up with (logical); all of it
 # fits on the screen at 120 DPI, beyond which Windows holds a window to the screen's size
@@ -101,7 +108,7 @@ for resize in "${resizes[@]}"; do
 done
 
 probe close >/dev/null || fail "the probe could not close the window (status $?)"
-timeout 20 tail --pid="$host_pid" -f /dev/null || fail "the host still runs 20 s after WM_CLOSE"
+timeout 60 tail --pid="$host_pid" -f /dev/null || fail "the host still runs 60 s after WM_CLOSE"
 status=0
 wait "$host_pid" || status=$?
 ((status == 0)) || fail "the host ended with status $status after WM_CLOSE"
