@@ -30,23 +30,30 @@ host: web
 	$(call configure,$(BUILD),release)
 	cmake --build $(BUILD)
 
-# Runs every suite even when one fails, so one run shows every failure. CTest runs as
-# many tests at once as there are cores: the real-window tests, each on an Xvfb of its
-# own, spend most of their time waiting for the web view.
+# Runs every suite even when one fails, so one run shows every failure, and ends with each
+# suite's wall time, so a slow run shows where its minutes went. CTest runs as many tests
+# at once as there are cores: the real-window tests, each on an Xvfb of its own, spend
+# most of their time waiting for the web view. Where the Windows toolchain cannot be
+# installed the Windows suites are skipped in one line, and fail the run when
+# ORVALUNE_REQUIRE_WINDOWS is set (CI sets it: there a skip is a broken machine).
 test: build
-	@status=0; \
-	$(MAKE) --no-print-directory lint || status=1; \
-	ctest --test-dir $(BUILD) --output-on-failure --parallel $$(nproc) || status=1; \
-	$(MAKE) --no-print-directory test-dev || status=1; \
-	npx vitest run || status=1; \
-	npx playwright test || status=1; \
-	$(MAKE) --no-print-directory test-webview || status=1; \
-	$(MAKE) --no-print-directory test-sanitize || status=1; \
+	@status=0; times=; \
+	suite() { local name=$$1 begun=$$(date +%s); shift; "$$@" || status=1; \
+	  times+=$$(printf '\n  %-14s %5d s' "$$name" $$(($$(date +%s) - begun))); }; \
+	suite lint $(MAKE) --no-print-directory lint; \
+	suite ctest ctest --test-dir $(BUILD) --output-on-failure --parallel $$(nproc); \
+	suite test-dev $(MAKE) --no-print-directory test-dev; \
+	suite vitest npx vitest run; \
+	suite playwright npx playwright test; \
+	suite test-webview $(MAKE) --no-print-directory test-webview; \
+	suite test-sanitize $(MAKE) --no-print-directory test-sanitize; \
 	if scripts/bootstrap --windows >$(BUILD)/bootstrap-windows.log 2>&1; then \
-	  $(MAKE) --no-print-directory test-windows || status=1; \
+	  suite test-windows $(MAKE) --no-print-directory test-windows; \
 	else \
 	  echo "test: Windows suites skipped, the Windows toolchain cannot be installed: $$(tail -n 1 $(BUILD)/bootstrap-windows.log)"; \
+	  [ -z "$$ORVALUNE_REQUIRE_WINDOWS" ] || status=1; \
 	fi; \
+	echo "test: wall time of each suite:$$times"; \
 	exit $$status
 
 # For the minutes after each edit: lint, the host's tests that need no window, no wine and no
