@@ -9,7 +9,7 @@ configure = @[ -f $(1)/build.ninja ] || { [ ! -f $(1)/CMakeCache.txt ] || \
 	echo "make: $(1)/ has no build.ninja, its last configure did not finish: configuring again"; \
 	cmake --preset $(2); }
 
-.PHONY: run build test check test-webview test-sanitize fuzz bench bootstrap web host clean lint dev \
+.PHONY: run build test check test-powershell test-webview test-sanitize fuzz bench bootstrap web host clean lint dev \
 	test-dev package windows test-windows windows-package remove-demo check-page
 
 run: build
@@ -44,6 +44,7 @@ test: build
 	suite ctest ctest --test-dir $(BUILD) --output-on-failure --parallel $$(nproc); \
 	suite test-dev $(MAKE) --no-print-directory test-dev; \
 	suite vitest npx vitest run; \
+	suite powershell $(MAKE) --no-print-directory test-powershell; \
 	suite playwright npx playwright test; \
 	suite test-webview $(MAKE) --no-print-directory test-webview; \
 	suite test-sanitize $(MAKE) --no-print-directory test-sanitize; \
@@ -57,14 +58,34 @@ test: build
 	exit $$status
 
 # For the minutes after each edit: lint, the host's tests that need no window, no wine and no
-# second copy of the project, and Vitest. `make test` runs everything, and is what CI runs.
+# second copy of the project, Vitest and Pester. `make test` runs everything, and is what CI
+# runs. clang-tidy, most of lint's time, runs here only when a file it reads has changed
+# since its last clean run (the stamp below); make lint and make test always run it.
 CHECK_SKIPS := ^(window|board|package|rename|adopter)$$
 check: build
 	@status=0; \
-	$(MAKE) --no-print-directory lint || status=1; \
+	$(MAKE) --no-print-directory $(BUILD)/clang-tidy.passed || status=1; \
+	BUILD=$(BUILD) scripts/lint --except clang-tidy || status=1; \
 	ctest --test-dir $(BUILD) --output-on-failure --parallel $$(nproc) -LE '$(CHECK_SKIPS)' || status=1; \
 	npx vitest run || status=1; \
+	$(MAKE) --no-print-directory test-powershell || status=1; \
 	exit $$status
+
+# What clang-tidy reads: the host's C++, the headers the build generates, its configuration
+# and the compile commands of the release and fuzz builds (make lint configures both).
+TIDY_INPUTS = $(shell find host -name '*.cpp' -o -name '*.h' -o -name '*.cc') \
+	$(wildcard $(BUILD)/host/generated/*.h) .clang-tidy \
+	$(BUILD)/compile_commands.json build-fuzz/compile_commands.json
+$(BUILD)/clang-tidy.passed: $(TIDY_INPUTS)
+	@BUILD=$(BUILD) scripts/lint clang-tidy
+	@touch $@
+build-fuzz/compile_commands.json:
+	cmake --preset fuzz >/dev/null
+
+# The Pester tests of the CI's PowerShell scripts: what they decide, which needs no Windows.
+test-powershell: bootstrap
+	@BUILD=$(BUILD) scripts/ci/pwsh -Command '$$c = New-PesterConfiguration; \
+	  $$c.Run.Path = "scripts/ci"; $$c.Run.Exit = $$true; Invoke-Pester -Configuration $$c'
 
 # The browser tests against the page of a running program, attached over the DevTools
 # protocol: here Debian's Chromium showing orvalune-serve's page; the installed Windows
