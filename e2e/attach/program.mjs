@@ -96,26 +96,41 @@ export const POLICY_KEY = 'HKLM\\SOFTWARE\\Policies\\Microsoft\\Edge\\WebView2';
  * @property {(key: string, name: string) => Promise<void>} remove removes the value if it is there
  */
 
-/** @param {string[]} args */
-async function reg(args) {
-  await promisify(execFile)('reg.exe', args, { windowsHide: true });
+/**
+ * Runs `script` in Windows PowerShell, which every Windows has, with `values` in its
+ * environment: no value is ever parsed as part of a command line (reg.exe would take a
+ * value that starts with a dash, as the browser arguments do, for one of its switches).
+ * @param {string} script
+ * @param {Record<string, string>} values
+ */
+async function powershell(script, values) {
+  const env = { ...process.env, ...values };
+  const args = [
+    '-NoLogo',
+    '-NoProfile',
+    '-NonInteractive',
+    '-Command',
+    `$ErrorActionPreference = 'Stop'; ${script}`,
+  ];
+  await promisify(execFile)('powershell.exe', args, { env, windowsHide: true });
 }
 
-/** The real registry, through reg.exe, which every Windows has. @type {Registry} */
+/** The real registry. @type {Registry} */
 export const windowsRegistry = {
-  write: ({ key, name, value }) => reg(['add', key, '/v', name, '/t', 'REG_SZ', '/d', value, '/f']),
-  remove: async (key, name) => {
-    try {
-      await reg(['delete', key, '/v', name, '/f']);
-    } catch (error) {
-      // Already gone is what was asked for; anything else still says why.
-      const gone = await reg(['query', key, '/v', name]).then(
-        () => false,
-        () => true,
-      );
-      if (!gone) throw error;
-    }
-  },
+  write: ({ key, name, value }) =>
+    powershell(
+      "$key = 'Registry::' + $env:POLICY_KEY; New-Item -Path $key -Force | Out-Null; " +
+        'New-ItemProperty -Path $key -Name $env:POLICY_NAME -Value $env:POLICY_VALUE -PropertyType String -Force | Out-Null',
+      { POLICY_KEY: key, POLICY_NAME: name, POLICY_VALUE: value },
+    ),
+  // Already gone is what was asked for; a value that stays says why.
+  remove: (key, name) =>
+    powershell(
+      "$key = 'Registry::' + $env:POLICY_KEY; " +
+        'if (Get-ItemProperty -Path $key -Name $env:POLICY_NAME -ErrorAction SilentlyContinue) { ' +
+        'Remove-ItemProperty -Path $key -Name $env:POLICY_NAME }',
+      { POLICY_KEY: key, POLICY_NAME: name },
+    ),
 };
 
 /**
