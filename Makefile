@@ -9,7 +9,7 @@ configure = @[ -f $(1)/build.ninja ] || { [ ! -f $(1)/CMakeCache.txt ] || \
 	echo "make: $(1)/ has no build.ninja, its last configure did not finish: configuring again"; \
 	cmake --preset $(2); }
 
-.PHONY: run build test check test-webview test-sanitize fuzz bench bootstrap web host clean lint dev \
+.PHONY: run build test check test-powershell test-webview test-sanitize fuzz bench bootstrap web host clean lint dev \
 	test-dev package windows test-windows windows-package remove-demo check-page
 
 run: build
@@ -30,34 +30,62 @@ host: web
 	$(call configure,$(BUILD),release)
 	cmake --build $(BUILD)
 
-# Runs every suite even when one fails, so one run shows every failure. CTest runs as
-# many tests at once as there are cores: the real-window tests, each on an Xvfb of its
-# own, spend most of their time waiting for the web view.
+# Runs every suite even when one fails, so one run shows every failure, and ends with each
+# suite's wall time, so a slow run shows where its minutes went. CTest runs as many tests
+# at once as there are cores: the real-window tests, each on an Xvfb of its own, spend
+# most of their time waiting for the web view. Where the Windows toolchain cannot be
+# installed the Windows suites are skipped in one line, and fail the run when
+# ORVALUNE_REQUIRE_WINDOWS is set (CI sets it: there a skip is a broken machine).
 test: build
-	@status=0; \
-	$(MAKE) --no-print-directory lint || status=1; \
-	ctest --test-dir $(BUILD) --output-on-failure --parallel $$(nproc) || status=1; \
-	$(MAKE) --no-print-directory test-dev || status=1; \
-	npx vitest run || status=1; \
-	npx playwright test || status=1; \
-	$(MAKE) --no-print-directory test-webview || status=1; \
-	$(MAKE) --no-print-directory test-sanitize || status=1; \
+	@status=0; times=; \
+	suite() { local name=$$1 begun=$$(date +%s); shift; "$$@" || status=1; \
+	  times+=$$(printf '\n  %-14s %5d s' "$$name" $$(($$(date +%s) - begun))); }; \
+	suite lint $(MAKE) --no-print-directory lint; \
+	suite ctest ctest --test-dir $(BUILD) --output-on-failure --parallel $$(nproc); \
+	suite test-dev $(MAKE) --no-print-directory test-dev; \
+	suite vitest npx vitest run; \
+	suite powershell $(MAKE) --no-print-directory test-powershell; \
+	suite playwright npx playwright test; \
+	suite test-webview $(MAKE) --no-print-directory test-webview; \
+	suite test-sanitize $(MAKE) --no-print-directory test-sanitize; \
 	if scripts/bootstrap --windows >$(BUILD)/bootstrap-windows.log 2>&1; then \
-	  $(MAKE) --no-print-directory test-windows || status=1; \
+	  suite test-windows $(MAKE) --no-print-directory test-windows; \
 	else \
 	  echo "test: Windows suites skipped, the Windows toolchain cannot be installed: $$(tail -n 1 $(BUILD)/bootstrap-windows.log)"; \
+	  [ -z "$$ORVALUNE_REQUIRE_WINDOWS" ] || status=1; \
 	fi; \
+	echo "test: wall time of each suite:$$times"; \
 	exit $$status
 
 # For the minutes after each edit: lint, the host's tests that need no window, no wine and no
-# second copy of the project, and Vitest. `make test` runs everything, and is what CI runs.
+# second copy of the project, Vitest and Pester. `make test` runs everything, and is what CI
+# runs. clang-tidy, most of lint's time, runs here only when a file it reads has changed
+# since its last clean run (the stamp below); make lint and make test always run it.
 CHECK_SKIPS := ^(window|board|package|rename|adopter)$$
 check: build
 	@status=0; \
-	$(MAKE) --no-print-directory lint || status=1; \
+	$(MAKE) --no-print-directory $(BUILD)/clang-tidy.passed || status=1; \
+	BUILD=$(BUILD) scripts/lint --except clang-tidy || status=1; \
 	ctest --test-dir $(BUILD) --output-on-failure --parallel $$(nproc) -LE '$(CHECK_SKIPS)' || status=1; \
 	npx vitest run || status=1; \
+	$(MAKE) --no-print-directory test-powershell || status=1; \
 	exit $$status
+
+# What clang-tidy reads: the host's C++, the headers the build generates, its configuration
+# and the compile commands of the release and fuzz builds (make lint configures both).
+TIDY_INPUTS = $(shell find host -name '*.cpp' -o -name '*.h' -o -name '*.cc') \
+	$(wildcard $(BUILD)/host/generated/*.h) .clang-tidy \
+	$(BUILD)/compile_commands.json build-fuzz/compile_commands.json
+$(BUILD)/clang-tidy.passed: $(TIDY_INPUTS)
+	@BUILD=$(BUILD) scripts/lint clang-tidy
+	@touch $@
+build-fuzz/compile_commands.json:
+	cmake --preset fuzz >/dev/null
+
+# The Pester tests of the CI's PowerShell scripts: what they decide, which needs no Windows.
+test-powershell: bootstrap
+	@BUILD=$(BUILD) scripts/ci/pwsh -Command '$$c = New-PesterConfiguration; \
+	  $$c.Run.Path = "scripts/ci"; $$c.Run.Exit = $$true; Invoke-Pester -Configuration $$c'
 
 # The browser tests against the page of a running program, attached over the DevTools
 # protocol: here Debian's Chromium showing orvalune-serve's page; the installed Windows

@@ -96,6 +96,33 @@ async function allowed(page: Page, rule: string, theme: Theme, target: string): 
     .evaluate((element, list) => list.some((selector) => element.matches(selector)), selectors);
 }
 
+// axe's usual run opens a page of its own beside the one checked, which the web view of a
+// running program cannot: attached, it runs in its legacy mode, inside the page alone (the
+// page has no frames, which that mode would leave out).
+function axe(page: Page): AxeBuilder {
+  return new AxeBuilder({ page }).setLegacyMode(attached);
+}
+
+test('axe, as it runs attached, still finds a violation planted in the page', async ({ page }) => {
+  test.skip(
+    realProgram,
+    "plants an element in the page: the real program's page is checked as it is",
+  );
+  await openScreen(page, 'dashboard', { theme: 'light' });
+  await page.evaluate(() => {
+    const unnamed = document.createElement('button');
+    unnamed.id = 'planted';
+    document.body.append(unnamed);
+  });
+  const { violations } = await new AxeBuilder({ page })
+    .setLegacyMode(true)
+    .include('#planted')
+    .analyze();
+  expect(
+    violations.map(({ id, nodes }) => [id, nodes.map(({ target }) => target.join(' '))]),
+  ).toEqual([['button-name', ['#planted']]]);
+});
+
 for (const theme of THEMES) {
   for (const scene of SCENES) {
     test(`${scene.name}, ${theme} theme: no serious or critical axe violation`, async ({
@@ -114,7 +141,7 @@ for (const theme of THEMES) {
         Promise.all(document.getAnimations().map((animation) => animation.finished)),
       );
 
-      const { violations } = await new AxeBuilder({ page }).analyze();
+      const { violations } = await axe(page).analyze();
       const blocking: string[] = [];
       for (const { id, impact, help, nodes } of violations) {
         if (impact !== 'serious' && impact !== 'critical') continue;

@@ -1,3 +1,5 @@
+import { execFile } from 'node:child_process';
+import { promisify } from 'node:util';
 import type { Page } from '@playwright/test';
 import { startOtherOrigin, type OtherOrigin } from '../other-origin';
 import { directives } from '../content-security-policy';
@@ -100,6 +102,38 @@ test.describe('off the origin, the window stays as it is', () => {
     !realProgram,
     "Chromium follows links and opens windows; only the program's navigation policy hands them out",
   );
+
+  // What an address handed out opens, the default browser, would stay on the CI runner's
+  // desktop for the rest of the job and take the foreground from the window the keys story
+  // types into: each test ends the browsers that started during it, and no other process.
+  const BROWSERS = ['msedge.exe', 'chrome.exe', 'firefox.exe'];
+  async function browserProcesses(): Promise<Set<string>> {
+    if (process.platform !== 'win32') return new Set();
+    const { stdout } = await promisify(execFile)('tasklist', ['/FO', 'CSV', '/NH']);
+    const running = stdout
+      .split(/\r?\n/)
+      .map((line) => line.split('","').map((cell) => cell.replace(/"/g, '')));
+    return new Set(
+      running.filter(([image]) => BROWSERS.includes(image.toLowerCase())).map(([, pid]) => pid),
+    );
+  }
+  let browsersBefore = new Set<string>();
+  test.beforeEach(async () => {
+    browsersBefore = await browserProcesses();
+  });
+  test.afterEach(async () => {
+    if (process.platform !== 'win32') return;
+    // A browser starts a while after the hand-out, if at all (the test proves nothing by it).
+    let started: string[] = [];
+    for (let waited = 0; waited < 10_000 && started.length === 0; waited += 500) {
+      started = [...(await browserProcesses())].filter((pid) => !browsersBefore.has(pid));
+      if (started.length === 0) await new Promise((done) => setTimeout(done, 500));
+    }
+    for (const pid of started) {
+      // Already gone with its parent's tree is as good as ended.
+      await promisify(execFile)('taskkill', ['/PID', pid, '/T', '/F']).catch(() => undefined);
+    }
+  });
 
   /** Adds a control over everything on the page, so that nothing of the page covers it. */
   async function addControl(page: Page, tag: 'a' | 'button', setUp: string): Promise<void> {

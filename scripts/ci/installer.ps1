@@ -12,6 +12,9 @@ param(
 )
 $ErrorActionPreference = 'Stop'
 Set-StrictMode -Version Latest
+# Its decisions, which Pester checks on Linux (InstallerChecks.Tests.ps1); what is left here
+# acts on Windows and runs only on the CI's Windows runner.
+Import-Module (Join-Path $PSScriptRoot 'InstallerChecks.psm1') -Force
 
 $product = $env:ORVALUNE_CI_PRODUCT_NAME
 $identifier = $env:ORVALUNE_CI_IDENTIFIER
@@ -24,6 +27,8 @@ $logs = Join-Path ($env:RUNNER_TEMP ?? [IO.Path]::GetTempPath()) 'installer-logs
 New-Item -ItemType Directory -Force $logs | Out-Null
 $shortcut = Join-Path ([Environment]::GetFolderPath('Programs')) "$product.lnk"
 $nsisEntry = "HKCU:\Software\Microsoft\Windows\CurrentVersion\Uninstall\$identifier"
+# Longer than any silent install or removal of a few files takes, shorter than the job's limit.
+$limitSeconds = 300
 
 function Find-Installer([string] $pattern) {
   $found = @(Get-ChildItem -Path $Artifacts -Filter $pattern)
@@ -31,9 +36,11 @@ function Find-Installer([string] $pattern) {
   $found[0].FullName
 }
 
-function Invoke-Waited([string] $file, [string[]] $arguments) {
-  $process = Start-Process -FilePath $file -ArgumentList $arguments -Wait -PassThru
-  if ($process.ExitCode -ne 0) { throw "installer: $file $arguments ended with status $($process.ExitCode)" }
+function Invoke-Installer([string] $file, [string[]] $arguments) {
+  $status = Invoke-Bounded -FilePath $file -ArgumentList $arguments -Seconds $limitSeconds
+  $outcome = Get-InstallerOutcome -Kind $Kind -Status $status
+  if (-not $outcome.Succeeded) { throw "installer: $file $arguments $($outcome.Meaning)" }
+  Write-Output "installer: $file $($outcome.Meaning)"
 }
 
 # What of the program the registry holds: entries of the installed programs that name it
@@ -41,20 +48,20 @@ function Invoke-Waited([string] $file, [string[]] $arguments) {
 # product, and the keys the installers write themselves.
 function Get-RegistryTraces {
   $uninstall = 'Software\Microsoft\Windows\CurrentVersion\Uninstall'
-  $named = { $_.PSObject.Properties['DisplayName'] -and $_.DisplayName -eq $product }
-  @(Get-ChildItem "HKCU:\$uninstall", "HKLM:\$uninstall", "HKLM:\Software\WOW6432Node\$uninstall" -ErrorAction SilentlyContinue |
-      Get-ItemProperty | Where-Object $named | ForEach-Object { $_.PSPath })
-  @(Get-ChildItem 'HKCU:\Software\Microsoft\Installer\Products' -ErrorAction SilentlyContinue |
-      Get-ItemProperty | Where-Object { $_.PSObject.Properties['ProductName'] -and $_.ProductName -eq $product } |
+  $keys = @(Get-ChildItem "HKCU:\$uninstall", "HKLM:\$uninstall", "HKLM:\Software\WOW6432Node\$uninstall" -ErrorAction SilentlyContinue |
+      ForEach-Object { $_.PSPath })
+  @(Select-ProductEntries -Entries @(Read-RegistryEntries -Keys $keys) -Product $product | ForEach-Object { $_.PSPath })
+  $records = @(Get-ChildItem 'HKCU:\Software\Microsoft\Installer\Products' -ErrorAction SilentlyContinue | ForEach-Object { $_.PSPath })
+  @(Select-ProductEntries -Entries @(Read-RegistryEntries -Keys $records) -Product $product -Property ProductName |
       ForEach-Object { $_.PSPath })
   @($nsisEntry, "HKCU:\Software\$product" | Where-Object { Test-Path $_ })
 }
 
 if ($Action -eq 'install') {
   if ($Kind -eq 'nsis') {
-    Invoke-Waited (Find-Installer '*-setup.exe') @('/S')
+    Invoke-Installer (Find-Installer '*-setup.exe') @('/S')
   } else {
-    Invoke-Waited 'msiexec.exe' @('/i', "`"$(Find-Installer '*.msi')`"", '/qn', '/l*v', "`"$logs\msi-install.log`"")
+    Invoke-Installer 'msiexec.exe' @('/i', "`"$(Find-Installer '*.msi')`"", '/qn', '/l*v', "`"$logs\msi-install.log`"")
   }
   $missing = @($program, $shortcut | Where-Object { -not (Test-Path $_) })
   if ($Kind -eq 'nsis' -and -not (Test-Path $nsisEntry)) { $missing += $nsisEntry }
@@ -67,21 +74,17 @@ if ($Action -eq 'install') {
 
 if ($Kind -eq 'nsis') {
   # As the installed programs do it: the entry's own quiet command. The uninstaller copies
-  # itself out of the folder and returns at once (run in place with _?= it would wait, but
-  # could not remove itself), so the folder's going is what says it has finished.
+  # itself out of the folder, starts the copy, which does the work, and ends (run in place
+  # with _?= it would do the work itself, but could not remove itself): Invoke-Bounded waits
+  # for the first alone, so the folder's going is what says the copy has finished.
   $quiet = (Get-ItemProperty $nsisEntry).QuietUninstallString
   if ($quiet -notmatch '^"([^"]+)"\s*(.*)$') { throw "installer: unexpected quiet uninstall command: $quiet" }
-  Invoke-Waited $Matches[1] @($Matches[2] -split '\s+' | Where-Object { $_ })
-  foreach ($attempt in 1..240) {
-    if (-not (Test-Path $folder) -and -not (Test-Path $nsisEntry)) { break }
-    Start-Sleep -Milliseconds 500
-  }
+  Invoke-Installer $Matches[1] @($Matches[2] -split '\s+' | Where-Object { $_ })
+  $gone = Wait-Until -Seconds 120 -Condition { -not (Test-Path $folder) -and -not (Test-Path $nsisEntry) }
+  if (-not $gone) { Write-Output 'installer: the uninstaller had not finished after 120 s' }
 } else {
-  Invoke-Waited 'msiexec.exe' @('/x', "`"$(Find-Installer '*.msi')`"", '/qn', '/l*v', "`"$logs\msi-uninstall.log`"")
+  Invoke-Installer 'msiexec.exe' @('/x', "`"$(Find-Installer '*.msi')`"", '/qn', '/l*v', "`"$logs\msi-uninstall.log`"")
 }
-$left = @()
-if (Test-Path $folder) { $left += @(Get-ChildItem -Recurse -Force $folder | ForEach-Object { $_.FullName }) + $folder }
-if (Test-Path $shortcut) { $left += $shortcut }
-$left += @(Get-RegistryTraces)
+$left = @(Get-LeftBehind -Folder $folder -Shortcut $shortcut -RegistryTraces @(Get-RegistryTraces))
 if ($left) { throw "installer: $Kind uninstalled, but left behind:`n$($left -join "`n")" }
 Write-Output "installer: $Kind uninstalled $product and left nothing behind"

@@ -3,6 +3,8 @@
 # mouse_event: never through the web view's debugging protocol, whose input events skip the
 # runtime's own handling of browser keys, which is what is under test.
 #   send-input.ps1 <process id> <space|escape|F5|ctrl+r|alt+left|right-click>
+# Only Windows runs it (user32, Windows Forms), so it holds no logic of its own to test; make
+# lint parses it.
 param(
   [Parameter(Mandatory)] [int] $ProcessId,
   [Parameter(Mandatory)] [ValidateSet('space', 'escape', 'F5', 'ctrl+r', 'alt+left', 'right-click')]
