@@ -98,7 +98,7 @@ export const POLICY_KEY = 'HKLM\\SOFTWARE\\Policies\\Microsoft\\Edge\\WebView2';
 
 /**
  * Runs `script` in Windows PowerShell, which every Windows has, with `values` in its
- * environment: no value is ever parsed as part of a command line (reg.exe would take a
+ * environment: no value is ever parsed as part of a command line (reg.exe may take a
  * value that starts with a dash, as the browser arguments do, for one of its switches).
  * @param {string} script
  * @param {Record<string, string>} values
