@@ -20,6 +20,12 @@ on_exit=()
 # What the programs a test starts write to their temporary folder goes with the rest.
 export TMPDIR="$work/tmp"
 mkdir "$TMPDIR"
+# A runtime folder of the test's own, short whatever the build folder's path: without one
+# GLib takes the cache folder, deep under the build, and the sandbox's D-Bus proxies put
+# their sockets there, where a path past the 108 bytes a socket address holds is cut short
+# and two proxies collide on the same name ("Address already in use"), ending the host.
+XDG_RUNTIME_DIR=$(mktemp -d /tmp/orvalune-run.XXXXXX)
+export XDG_RUNTIME_DIR
 
 cleanup() {
   local pid step
@@ -29,7 +35,7 @@ cleanup() {
   # The web view's helper processes outlive a killed host by a moment and may still be
   # writing their caches; a failed removal must not turn a passed test into a failure.
   for _ in 1 2 3 4 5; do
-    rm -rf "$work" 2>/dev/null && break
+    rm -rf "$work" "$XDG_RUNTIME_DIR" 2>/dev/null && break
     sleep 0.5
   done
   return 0
@@ -120,11 +126,12 @@ start_other_origin() {
 }
 
 # host_lines <file>: the lines of a host's stderr that are its own. Without a session bus,
-# as in these tests, the sandboxed web process warns that it cannot reach the
-# accessibility bus, a GLib message after a blank line; a desktop session has that bus.
+# as in these tests, the sandboxed web process and its helpers (named "process" inside the
+# sandbox) warn that they cannot reach the accessibility bus or the session bus, GLib
+# messages after a blank line; a desktop session has those buses.
 host_lines() {
   awk '/^$/ { blank++; next }
-    /^\*\* \(WebKit[A-Za-z]*Process:[0-9]+\): WARNING \*\*: / { blank = 0; next }
+    /^\*\* \((WebKit[A-Za-z]*Process|process):[0-9]+\): WARNING \*\*: / { blank = 0; next }
     { for (; blank > 0; blank--) print ""; print }
     END { for (; blank > 0; blank--) print "" }' "$1"
 }
