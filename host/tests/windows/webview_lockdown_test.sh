@@ -107,6 +107,10 @@ for event in NavigationStarting FrameNavigationStarting NewWindowRequested Permi
   expect "handler $event"
 done
 ! said 'handler AcceleratorKeyPressed' || fail "the keys are caught although the runtime's setting turns them off"
+# The board lists no command: nothing listens to the page, which has no way to the host.
+for event in WebMessageReceived ContentLoading FrameCreated; do
+  ! said "handler $event" || fail "a $event handler in a program without commands"
+done
 
 raise_cases "navigation script new $origin/index.html#quadro => went on
 navigation script reload $origin/index.html => went on
@@ -140,7 +144,8 @@ menu openLinkInNewWindow,saveLinkAs,copyLinkLocation,-,inspectElement => menu co
 menu -,-,print,-,copy,-,-,webCapture,selectAll,- => menu copy,-,selectAll
 menu undo,-,cut,copy,paste,pasteAsPlainText,delete,-,selectAll => menu undo,-,cut,copy,paste,-,selectAll
 drop https://example.net/arrastado => handled
-drop file:///C:/Users/ana/Documentos/plano.txt => handled"
+drop file:///C:/Users/ana/Documentos/plano.txt => handled
+call top $origin/index.html string {\"v\":1,\"id\":1,\"cmd\":\"app.info\",\"args\":{}} => web messages are off"
 
 # Nothing the page or its workers ask of another origin leaves the program: a 403 at once,
 # the IPC origin the policy names included; the origin's own requests are served.
