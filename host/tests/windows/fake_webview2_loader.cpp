@@ -165,11 +165,10 @@ enum Kind {
   ContentArgs_
 };
 constexpr const char* kKinds[] = {
-    "environment", "controller",      "webview",         "settings",
-    "event-args",  "request",         "deferral",        "response",
-    "failed-args", "navigation-args", "new-window-args", "permission-args",
-    "menu-args",   "menu-items",      "menu-item",       "key-args",
-    "message-args", "content-args"};
+    "environment",     "controller",      "webview",     "settings",    "event-args",
+    "request",         "deferral",        "response",    "failed-args", "navigation-args",
+    "new-window-args", "permission-args", "menu-args",   "menu-items",  "menu-item",
+    "key-args",        "message-args",    "content-args"};
 
 // Every object begins with its table, the interfaces it answers for, its kind and the
 // references the layer holds on it (the stand-in's own pointers are not counted).

@@ -97,8 +97,7 @@ expect 'dialog: save lista.txt'
   fail "the saved file holds: $(od -c "$saved" 2>&1 | head -n 3)"
 : >"$work/dialog.txt"
 raise_cases "call top $page string $(call 16 file.saveAs '{"suggestedName":"outra.txt","text":"nada"}') => posted {\"id\":16,\"ok\":true,\"value\":null}"
-[ ! -e "$work/files/outra.txt" ] && [ "$(ls "$work/files")" = lista.txt ] ||
-  fail "a cancelled save wrote: $(ls "$work/files")"
+[ "$(ls "$work/files")" = lista.txt ] || fail "a cancelled save wrote: $(ls "$work/files")"
 
 close_app
 ended_clean

@@ -274,9 +274,9 @@ WebMessages::~WebMessages() {
   door_->cancelAll();
 #ifdef ORVALUNE_COMMANDS_PROBE
   const DoorCounts counts = door_->counts();
-  PreparedDialogs::say("door: answered " + std::to_string(counts.answered) +
-                       ", refused senders " + std::to_string(counts.refusedSenders) +
-                       ", unanswerable " + std::to_string(counts.unanswerable) + ", dropped " +
+  PreparedDialogs::say("door: answered " + std::to_string(counts.answered) + ", refused senders " +
+                       std::to_string(counts.refusedSenders) + ", unanswerable " +
+                       std::to_string(counts.unanswerable) + ", dropped " +
                        std::to_string(counts.dropped));
 #endif
   door_.reset();

@@ -218,9 +218,9 @@ HRESULT controllerReady(WebViewSession& session, const WeakSession& weak,
       },
       [&] { return serveAppOrigin(session, weak); }, [&] { return watchProcesses(session, weak); },
       [&] {
-        return session.messages ? session.messages->attach(session.webView.Get(),
-                                                           session.registrations)
-                                : S_OK;
+        return session.messages
+                   ? session.messages->attach(session.webView.Get(), session.registrations)
+                   : S_OK;
       });
   if (FAILED(result)) return result;
   fitToWindow(session);
