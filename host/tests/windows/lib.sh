@@ -58,3 +58,49 @@ close_dialog() {
   # shellcheck disable=SC2034
   dialog_text=$(sed -n '/^text: /,$p' <<<"$said" | sed '1s/^text: //')
 }
+
+# The stand-in runtime's record ($calls) as the tests beside it read it, and how they raise
+# its cases and close the program start_host started.
+said() { grep -qxF -- "$1" "$calls"; }
+expect() { said "$1" || fail "the layer never did: $1"; }
+host_ended() { ! kill -0 "$host_pid" 2>/dev/null; }
+# -s: the host's output file may not exist yet when first looked at.
+answered() { grep -qs '^response ' "$calls"; }
+# start_served <program> [runtime mode]: start_host of <program>, copied into $work/app/
+# beside the stand-in, once the stand-in has had its first request answered.
+start_served() {
+  start_host "$work/app/$(basename "$1")" "${2:-}"
+  eventually 60 answered || fail "the first request was never answered: $(cat "$calls")"
+}
+# Every reference returned, every handler removed, no message loop inside a handler, no
+# method the stand-in lacks called, and nothing it refused.
+ended_clean() {
+  said 'at exit: every reference returned and every handler removed' ||
+    fail "not everything was released at the end: $(grep -E '^(unbalanced|never removed|removed an unknown)' "$calls" | tr '\n' ';')"
+  ! grep -qE '^(a message loop ran inside|unimplemented |failure: )' "$calls" ||
+    fail "$(grep -E '^(a message loop ran inside|unimplemented |failure: )' "$calls" | tr '\n' ';')"
+}
+close_app() {
+  "$WINE_RUN" "$WINEPREFIX" "$WINDOW_PROBE" "$IDENTIFIER" close </dev/null >/dev/null ||
+    fail "the window probe could not close the window"
+  eventually 30 host_ended || fail "the program still runs after its window was closed"
+  wait "$host_pid" || fail "closed: status $?, expected 0"
+}
+# Each batch of cases ends with this line; a batch is done once there is one more than
+# before it (an earlier batch's line would pass for it).
+batches() { grep -cxF 'raised every case' "$calls" || true; }
+# raise_cases <table>: each line "<case> => <the layer's answer>", raised in order by the
+# stand-in (WEBVIEW_DRIVER) from $work/cases.txt.
+raise_cases() {
+  awk -F ' => ' '{ print $1 }' <<<"$1" >"$work/cases.txt"
+  local before line
+  before=$(batches)
+  "$WINE_RUN" "$WINEPREFIX" "$WEBVIEW_DRIVER" "$IDENTIFIER" raise </dev/null ||
+    fail "the driver found no stand-in runtime"
+  # shellcheck disable=SC2317 # called through eventually
+  raised() { (($(batches) > before)); }
+  eventually 60 raised || fail "the stand-in did not raise every case: $(grep '^answer ' "$calls" | tail -n 1)"
+  while IFS= read -r line; do
+    said "answer $line" || fail "expected: $line; the layer: $(grep -F "answer ${line%% => *} =>" "$calls")"
+  done <<<"$1"
+}

@@ -18,42 +18,7 @@
 
 readonly origin='http://orvalune.localhost'
 readonly page="$origin/index.html"
-said() { grep -qxF -- "$1" "$calls"; }
-expect() { said "$1" || fail "the layer never did: $1"; }
 run() { "$WINE_RUN" "$WINEPREFIX" "$@" </dev/null; }
-host_ended() { ! kill -0 "$host_pid" 2>/dev/null; }
-answered() { grep -qs '^response ' "$calls"; }
-# Each batch ends with this line; a batch is done once there is one more than before it.
-batches() { grep -cxF 'raised every case' "$calls" || true; }
-ended_clean() {
-  said 'at exit: every reference returned and every handler removed' ||
-    fail "not everything was released at the end: $(grep -E '^(unbalanced|never removed|removed an unknown)' "$calls" | tr '\n' ';')"
-  ! grep -qE '^(a message loop ran inside|unimplemented |failure: )' "$calls" ||
-    fail "$(grep -E '^(a message loop ran inside|unimplemented |failure: )' "$calls" | tr '\n' ';')"
-}
-start_app() {
-  start_host "$work/app/$(basename "$COMMANDS_HOST")" "${1:-}"
-  eventually 60 answered || fail "the first request was never answered: $(cat "$calls")"
-}
-close_app() {
-  run "$WINDOW_PROBE" "$IDENTIFIER" close >/dev/null || fail "the window probe could not close the window"
-  eventually 30 host_ended || fail "the program still runs after its window was closed"
-  wait "$host_pid" || fail "closed: status $?, expected 0"
-}
-# raise_cases <table>: each line "<case> => <what the program posted>", raised in order.
-raise_cases() {
-  awk -F ' => ' '{ print $1 }' <<<"$1" >"$work/cases.txt"
-  local before
-  before=$(batches)
-  run "$WEBVIEW_DRIVER" "$IDENTIFIER" raise || fail "the driver found no stand-in runtime"
-  # shellcheck disable=SC2317 # called through eventually
-  raised() { (($(batches) > before)); }
-  eventually 60 raised || fail "the stand-in did not raise every case: $(grep '^answer ' "$calls" | tail -n 1)"
-  local line
-  while IFS= read -r line; do
-    said "answer $line" || fail "expected: $line; the layer: $(grep -F "answer ${line%% => *} =>" "$calls")"
-  done <<<"$1"
-}
 # call <id> <command> <arguments>: the envelope the page's client sends.
 call() { printf '{"v":1,"id":%s,"cmd":"%s","args":%s}' "$1" "$2" "$3"; }
 
@@ -66,7 +31,7 @@ export ORVALUNE_PROBE_DIALOG_FILE
 ORVALUNE_PROBE_DIALOG_FILE=$(in_windows "$work/dialog.txt")
 : >"$work/dialog.txt"
 
-start_app
+start_served "$COMMANDS_HOST"
 for setting in 'IsWebMessageEnabled 1' 'AreHostObjectsAllowed 0'; do expect "setting $setting"; done
 (($(grep -c '^setting ' "$calls") == 12)) || fail "other settings: $(grep '^setting ' "$calls" | tr '\n' ';')"
 expect 'handler WebMessageReceived'
@@ -110,7 +75,7 @@ echo "--- the stand-in runtime's answers"
 grep '^answer ' "$calls"
 
 # A runtime from before ICoreWebView2_4 and the newer settings has web messages all the same.
-start_app old
+start_served "$COMMANDS_HOST" old
 expect 'setting IsWebMessageEnabled 1'
 raise_cases "call top $page string $(call 1 test.echo '{"text":"antigo"}') => posted {\"id\":1,\"ok\":true,\"value\":{\"text\":\"antigo\"}}"
 close_app

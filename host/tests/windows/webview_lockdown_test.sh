@@ -20,41 +20,7 @@
 . "$(dirname "$0")/lib.sh"
 
 readonly origin='http://orvalune.localhost'
-said() { grep -qxF -- "$1" "$calls"; }
-expect() { said "$1" || fail "the layer never did: $1"; }
 run() { "$WINE_RUN" "$WINEPREFIX" "$@" </dev/null; }
-host_ended() { ! kill -0 "$host_pid" 2>/dev/null; }
-# -s: the host's output file may not exist yet when first looked at.
-answered() { grep -qs '^response ' "$calls"; }
-raised() { said 'raised every case'; }
-ended_clean() {
-  said 'at exit: every reference returned and every handler removed' ||
-    fail "not everything was released at the end: $(grep -E '^(unbalanced|never removed|removed an unknown)' "$calls" | tr '\n' ';')"
-  ! grep -qE '^(a message loop ran inside|unimplemented |failure: )' "$calls" ||
-    fail "$(grep -E '^(a message loop ran inside|unimplemented |failure: )' "$calls" | tr '\n' ';')"
-}
-
-# start_app [runtime mode]: the host, with the cases of $work/cases.txt to raise.
-start_app() {
-  start_host "$work/app/$(basename "$ORVALUNE")" "${1:-}"
-  eventually 60 answered || fail "the first request was never answered: $(cat "$calls")"
-}
-close_app() {
-  run "$WINDOW_PROBE" "$IDENTIFIER" close >/dev/null || fail "the window probe could not close the window"
-  eventually 30 host_ended || fail "the program still runs after its window was closed"
-  wait "$host_pid" || fail "closed: status $?, expected 0"
-}
-
-# raise_cases <table>: each line "<case> => <the layer's answer>", raised in order.
-raise_cases() {
-  awk -F ' => ' '{ print $1 }' <<<"$1" >"$work/cases.txt"
-  run "$WEBVIEW_DRIVER" "$IDENTIFIER" raise || fail "the driver found no stand-in runtime"
-  eventually 30 raised || fail "the stand-in did not raise every case: $(grep '^answer ' "$calls" | tail -n 1)"
-  local line
-  while IFS= read -r line; do
-    said "answer $line" || fail "expected: $line; the layer: $(grep -F "answer ${line%% => *} =>" "$calls")"
-  done <<<"$1"
-}
 
 # The system's handlers of http, https and mailto in the prefix: url-handler.exe, which
 # writes down what it is given. Wine's ShellExecute reads them from HKLM's classes alone
@@ -93,7 +59,7 @@ start_display
 run "$WINDOW_PROBE" desktop || fail "wine's desktop did not start"
 cp "$ORVALUNE" "$FAKE_LOADER" "$work/app/"
 
-start_app
+start_served "$ORVALUNE"
 for setting in 'IsScriptEnabled 1' 'AreHostObjectsAllowed 0' 'IsWebMessageEnabled 0' \
   'AreDevToolsEnabled 0' 'IsZoomControlEnabled 0' 'IsStatusBarEnabled 0' \
   'AreBrowserAcceleratorKeysEnabled 0' 'IsGeneralAutofillEnabled 0' \
@@ -187,7 +153,7 @@ grep '^answer ' "$calls"
 # A runtime from before the newer interfaces: the window starts with the settings it has,
 # with no way to trim the menu shows none, and with no switch for the browser's keys
 # catches them as they arrive.
-start_app old
+start_served "$ORVALUNE" old
 for setting in 'IsScriptEnabled 1' 'AreHostObjectsAllowed 0' 'IsWebMessageEnabled 0' \
   'AreDevToolsEnabled 0' 'IsZoomControlEnabled 0' 'IsStatusBarEnabled 0' \
   'AreDefaultContextMenusEnabled 0'; do
