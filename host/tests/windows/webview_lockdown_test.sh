@@ -77,6 +77,9 @@ done
 for event in WebMessageReceived ContentLoading FrameCreated; do
   ! said "handler $event" || fail "a $event handler in a program without commands"
 done
+# Nor does the delivered program carry the test build's switch for its dialogs.
+! strings -el "$ORVALUNE" | grep -q ORVALUNE_PROBE_DIALOG_FILE ||
+  fail "the delivered program reads ORVALUNE_PROBE_DIALOG_FILE, the test build's switch"
 
 raise_cases "navigation script new $origin/index.html#quadro => went on
 navigation script reload $origin/index.html => went on
