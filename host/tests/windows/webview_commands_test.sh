@@ -8,8 +8,8 @@
 # from a frame or that is not a string is answered with nothing and never acted on; the
 # page hears an event as data; a reload drops the old page's call; file.saveAs writes the
 # file the dialog picked byte for byte, and a cancelled dialog answers null and writes
-# nothing. The door's counts at close agree, and a runtime too old for the newer interfaces
-# answers too.
+# nothing; a call in flight when the window closes is answered cancelled. The door's
+# counts at close agree, and a runtime too old for the newer interfaces answers too.
 #
 # Environment: COMMANDS_HOST, FAKE_LOADER, WEBVIEW_DRIVER, WINDOW_PROBE, IDENTIFIER,
 # WINE_RUN and WINEPREFIX.
@@ -64,13 +64,16 @@ expect 'dialog: save lista.txt'
 raise_cases "call top $page string $(call 16 file.saveAs '{"suggestedName":"outra.txt","text":"nada"}') => posted {\"id\":16,\"ok\":true,\"value\":null}"
 [ "$(ls "$work/files")" = lista.txt ] || fail "a cancelled save wrote: $(ls "$work/files")"
 
+# A call still in flight when the window closes hears that it was cancelled.
+raise_cases "send top $page string $(call 17 test.hold '{}') => nothing posted"
 close_app
 ended_clean
+expect 'posted {"id":17,"ok":false,"error":{"code":"cancelled","message":"the window closed"}}'
 # Nothing else was posted, not even later: one message for each call answered, one event.
 posted=$(grep -c '^posted ' "$calls")
-((posted == 9)) || fail "posted $posted messages, expected 9: $(grep '^posted ' "$calls" | tr '\n' ';')"
+((posted == 10)) || fail "posted $posted messages, expected 10: $(grep '^posted ' "$calls" | tr '\n' ';')"
 ! grep -q '^posted as a string' "$calls" || fail "an answer went as a string"
-expect 'door: answered 8, refused senders 3, unanswerable 0, dropped 1'
+expect 'door: answered 9, refused senders 3, unanswerable 0, dropped 1'
 echo "--- the stand-in runtime's answers"
 grep '^answer ' "$calls"
 
