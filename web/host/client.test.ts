@@ -164,3 +164,53 @@ describe('engineTransport', () => {
     expect(engineTransport({})).toBeNull();
   });
 });
+
+// WebView2's side as the page sees it: postMessage takes the call's text, and what the host
+// posts as JSON arrives as a message event whose data is the value itself, not text.
+function fakeWebView2() {
+  const posted: unknown[] = [];
+  const listeners: ((event: { data: unknown }) => void)[] = [];
+  const webview = {
+    postMessage(message: string) {
+      posted.push(message);
+    },
+    addEventListener(type: 'message', listener: (event: { data: unknown }) => void) {
+      if (type === 'message') listeners.push(listener);
+    },
+  };
+  const post = (data: unknown) => {
+    for (const listener of listeners) listener({ data });
+  };
+  return { view: { chrome: { webview } }, posted, post };
+}
+
+describe('over WebView2’s web messages', () => {
+  it('sends text and settles each call with the answer of its id, posted as a value', async () => {
+    const runtime = fakeWebView2();
+    const client = createHostClient(engineTransport(runtime.view));
+    const opened = client.invoke('file.open', { filters: ['*.txt'] });
+    const info = client.invoke('app.info', {});
+    expect(runtime.posted).toEqual([
+      '{"v":1,"id":1,"cmd":"file.open","args":{"filters":["*.txt"]}}',
+      '{"v":1,"id":2,"cmd":"app.info","args":{}}',
+    ]);
+    runtime.post({ id: 2, ok: true, value: { name: 'Orvalune', version: '1', identifier: 'x' } });
+    runtime.post({ id: 1, ok: false, error: { code: 'not_text', message: 'not UTF-8' } });
+    await expect(info).resolves.toEqual({ name: 'Orvalune', version: '1', identifier: 'x' });
+    expect((await rejection(opened)).code).toBe('not_text');
+  });
+
+  it('hears events as values, and drops answers to no call of this page', async () => {
+    const runtime = fakeWebView2();
+    const client = createHostClient(engineTransport(runtime.view));
+    const heard: unknown[] = [];
+    client.onHostEvent('app.secondLaunch', (value) => heard.push(value));
+    const call = client.invoke('app.info', {});
+    runtime.post({ id: 7, ok: true, value: null });
+    runtime.post({ event: 'app.secondLaunch', value: { count: 2 } });
+    runtime.post('not an answer');
+    runtime.post({ id: 1, ok: true, value: { name: 'n', version: 'v', identifier: 'i' } });
+    await expect(call).resolves.toEqual({ name: 'n', version: 'v', identifier: 'i' });
+    expect(heard).toEqual([{ count: 2 }]);
+  });
+});

@@ -160,13 +160,15 @@ enum Kind {
   MenuArgs_,
   MenuItems_,
   MenuItem_,
-  KeyArgs_
+  KeyArgs_,
+  MessageArgs_,
+  ContentArgs_
 };
 constexpr const char* kKinds[] = {
-    "environment", "controller",      "webview",         "settings",
-    "event-args",  "request",         "deferral",        "response",
-    "failed-args", "navigation-args", "new-window-args", "permission-args",
-    "menu-args",   "menu-items",      "menu-item",       "key-args"};
+    "environment",     "controller",      "webview",     "settings",    "event-args",
+    "request",         "deferral",        "response",    "failed-args", "navigation-args",
+    "new-window-args", "permission-args", "menu-args",   "menu-items",  "menu-item",
+    "key-args",        "message-args",    "content-args"};
 
 // Every object begins with its table, the interfaces it answers for, its kind and the
 // references the layer holds on it (the stand-in's own pointers are not counted).
@@ -312,6 +314,17 @@ struct MenuArgs : Fake<ICoreWebView2ContextMenuRequestedEventArgs> {
   BOOL handled = FALSE;
 };
 
+// A web message as the page posted it: a string (postMessage("…")) or any other value,
+// which the runtime carries as its JSON.
+struct MessageArgs : Fake<ICoreWebView2WebMessageReceivedEventArgs> {
+  std::wstring source;
+  std::wstring json;
+  bool isString = false;
+  std::wstring text;
+};
+
+struct ContentArgs : Fake<ICoreWebView2ContentLoadingEventArgs> {};
+
 struct KeyArgs : Fake<ICoreWebView2AcceleratorKeyPressedEventArgs> {
   COREWEBVIEW2_KEY_EVENT_KIND kind{};
   UINT key = 0;
@@ -418,6 +431,9 @@ ORVALUNE_FAKE_EVENT_OF(ICoreWebView2_22, FrameNavigationStarting,
                        ICoreWebView2NavigationStartingEventHandler)
 ORVALUNE_FAKE_EVENT(ICoreWebView2_22, PermissionRequested)
 ORVALUNE_FAKE_EVENT(ICoreWebView2_22, ContextMenuRequested)
+ORVALUNE_FAKE_EVENT(ICoreWebView2_22, WebMessageReceived)
+ORVALUNE_FAKE_EVENT(ICoreWebView2_22, ContentLoading)
+ORVALUNE_FAKE_EVENT(ICoreWebView2_22, FrameCreated)
 ORVALUNE_FAKE_EVENT(ICoreWebView2Controller2, AcceleratorKeyPressed)
 
 const char* insideHandler = nullptr;  // the handler being called, if any
@@ -599,6 +615,41 @@ HRESULT STDMETHODCALLTYPE menuItemName(ICoreWebView2ContextMenuItem* self, LPWST
   return handText(reinterpret_cast<MenuItem*>(self)->name, name);
 }
 
+// A web message's arguments, with the runtime's rule for each way of reading it.
+HRESULT STDMETHODCALLTYPE messageSource(ICoreWebView2WebMessageReceivedEventArgs* self,
+                                        LPWSTR* source) {
+  return handText(reinterpret_cast<MessageArgs*>(self)->source, source);
+}
+HRESULT STDMETHODCALLTYPE messageJson(ICoreWebView2WebMessageReceivedEventArgs* self,
+                                      LPWSTR* json) {
+  return handText(reinterpret_cast<MessageArgs*>(self)->json, json);
+}
+HRESULT STDMETHODCALLTYPE messageString(ICoreWebView2WebMessageReceivedEventArgs* self,
+                                        LPWSTR* text) {
+  const auto* args = reinterpret_cast<MessageArgs*>(self);
+  if (!args->isString) {
+    if (text != nullptr) *text = nullptr;
+    return E_INVALIDARG;
+  }
+  return handText(args->text, text);
+}
+
+// What the program posts to the page, in order; a case that calls waits for the next one.
+std::vector<std::string> posts;
+
+HRESULT STDMETHODCALLTYPE postJson(ICoreWebView2_22*, LPCWSTR json) {
+  if (json == nullptr) return E_POINTER;
+  if (settingIsWebMessageEnabled == FALSE) say("failure: a message posted with web messages off");
+  say("posted %s", utf8(json).c_str());
+  posts.push_back(utf8(json));
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE postString(ICoreWebView2_22*, LPCWSTR text) {
+  say("posted as a string %s", utf8(text).c_str());
+  posts.push_back(utf8(text));
+  return S_OK;
+}
+
 // The web view.
 HRESULT STDMETHODCALLTYPE getSettings(ICoreWebView2_22* self, ICoreWebView2Settings** settings) {
   return handOut(reinterpret_cast<WebView*>(self)->settings,
@@ -677,6 +728,18 @@ createController(ICoreWebView2Environment* self, HWND parent,
   return S_OK;
 }
 
+// The new document has begun to load: what the old one posted is no longer its page's.
+void raiseContentLoading(WebView& webView) {
+  static ICoreWebView2ContentLoadingEventArgsVtbl table =
+      stubbed<ContentArgs_, ICoreWebView2ContentLoadingEventArgsVtbl>();
+  auto* args = remember(new ContentArgs());
+  args->base = {&table, {&IID_ICoreWebView2ContentLoadingEventArgs}, ContentArgs_};
+  if (auto* handler = handlerOf<ICoreWebView2ContentLoadingEventHandler>("ContentLoading")) {
+    callHandler("ContentLoading",
+                [&] { handler->lpVtbl->Invoke(handler, webView.as(), args->as()); });
+  }
+}
+
 // Raised as the runtime raises it before it loads a document; a navigation of the page
 // that goes on replaces the page. Returns whether the layer cancelled it.
 bool raiseNavigation(WebView& webView, const char* event, const std::wstring& address, BOOL user,
@@ -709,6 +772,7 @@ bool raiseNavigation(WebView& webView, const char* event, const std::wstring& ad
   if (!cancelled && std::string(event) == "NavigationStarting") {
     webView.address = address;
     ++webView.document;
+    raiseContentLoading(webView);
   }
   return cancelled;
 }
@@ -1067,7 +1131,70 @@ std::string pressKey(WebView& webView, const std::string& name) {
   return other;
 }
 
+// "call|send top|frame <source> string|json <message>": the page (or a frame of it) at
+// <source> posts <message>, as a string or as the value that JSON text stands for. A
+// frame's messages reach only handlers added to that frame (ICoreWebView2Frame, through
+// FrameCreated), never the web view's. A call waits for what the program posts next, as
+// a page awaits its answer; a send takes only what is posted while the messages already
+// queued are handled.
+std::string raiseMessage(WebView& webView, const std::string& line) {
+  std::istringstream words(line);
+  std::string verb, from, source, kind;
+  words >> verb >> from >> source >> kind;
+  std::string message;
+  std::getline(words >> std::ws, message);
+  if ((from != "top" && from != "frame") || (kind != "string" && kind != "json")) {
+    return "failure: a message the stand-in does not know";
+  }
+  // Without web messages the page has no chrome.webview.postMessage.
+  if (settingIsWebMessageEnabled == FALSE) return "web messages are off";
+  if (from == "frame") {
+    return handlerOf<IUnknown>("FrameCreated") != nullptr ? "a frame's handler may hear it"
+                                                          : "no handler hears it";
+  }
+  auto* handler = handlerOf<ICoreWebView2WebMessageReceivedEventHandler>("WebMessageReceived");
+  if (handler == nullptr) return "no handler hears it";
+  static ICoreWebView2WebMessageReceivedEventArgsVtbl table = [] {
+    auto stubs = stubbed<MessageArgs_, ICoreWebView2WebMessageReceivedEventArgsVtbl>();
+    stubs.get_Source = messageSource;
+    stubs.get_WebMessageAsJson = messageJson;
+    stubs.TryGetWebMessageAsString = messageString;
+    return stubs;
+  }();
+  auto* args = remember(new MessageArgs());
+  args->base = {&table, {&IID_ICoreWebView2WebMessageReceivedEventArgs}, MessageArgs_};
+  args->source = wide(source);
+  args->isString = kind == "string";
+  if (args->isString) {
+    args->text = wide(message);
+    std::string quoted = "\"";
+    for (const char c : message) {
+      if (c == '"' || c == '\\') quoted += '\\';
+      quoted += c;
+    }
+    args->json = wide(quoted + "\"");
+  } else {
+    args->json = wide(message);
+  }
+  const std::size_t before = posts.size();
+  callHandler("WebMessageReceived",
+              [&] { handler->lpVtbl->Invoke(handler, webView.as(), args->as()); });
+  const ULONGLONG deadline = GetTickCount64() + (verb == "call" ? 10000 : 0);
+  do {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, verb == "call" ? 50 : 0, QS_ALLINPUT);
+    MSG pending;
+    while (PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&pending);
+  } while (posts.size() == before && GetTickCount64() < deadline);
+  if (posts.size() == before) return verb == "call" ? "no answer in 10 s" : "nothing posted";
+  std::string posted = "posted " + posts[before];
+  for (std::size_t at = before + 1; at < posts.size(); ++at) posted += " | " + posts[at];
+  return posted;
+}
+
 std::string raiseCase(WebView& webView, const std::string& line) {
+  if (line.rfind("call ", 0) == 0 || line.rfind("send ", 0) == 0) {
+    return raiseMessage(webView, line);
+  }
   std::istringstream words(line);
   std::string what, first, second, third;
   words >> what >> first >> second >> third;
@@ -1200,6 +1327,11 @@ Environment* newEnvironment() {
     ORVALUNE_FAKE_EVENT_SLOTS(table, FrameNavigationStarting);
     ORVALUNE_FAKE_EVENT_SLOTS(table, PermissionRequested);
     ORVALUNE_FAKE_EVENT_SLOTS(table, ContextMenuRequested);
+    ORVALUNE_FAKE_EVENT_SLOTS(table, WebMessageReceived);
+    ORVALUNE_FAKE_EVENT_SLOTS(table, ContentLoading);
+    ORVALUNE_FAKE_EVENT_SLOTS(table, FrameCreated);
+    table.PostWebMessageAsJson = postJson;
+    table.PostWebMessageAsString = postString;
     table.Navigate = navigate;
     return table;
   }();
@@ -1233,7 +1365,8 @@ Environment* newEnvironment() {
                      Settings_}}});
   auto* webView = remember(new WebView());
   webView->base = {&webViewTable,
-                   {&IID_ICoreWebView2, ifNew(IID_ICoreWebView2_11), ifNew(IID_ICoreWebView2_22)},
+                   {&IID_ICoreWebView2, ifNew(IID_ICoreWebView2_4), ifNew(IID_ICoreWebView2_11),
+                    ifNew(IID_ICoreWebView2_22)},
                    WebView_};
   webView->settings = settings;
   auto* controller =

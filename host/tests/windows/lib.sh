@@ -84,3 +84,45 @@ close_dialog() {
   # shellcheck disable=SC2034
   dialog_text=$(sed -n '/^text: /,$p' <<<"$said" | sed '1s/^text: //')
 }
+
+# The stand-in runtime's record ($calls) as the tests beside it read it, and how they raise
+# its cases and close the program start_host started.
+said() { grep -qxF -- "$1" "$calls"; }
+expect() { said "$1" || fail "the layer never did: $1"; }
+host_ended() { ! kill -0 "$host_pid" 2>/dev/null; }
+# -s: the host's output file may not exist yet when first looked at.
+answered() { grep -qs '^response ' "$calls"; }
+# start_served <program> [runtime mode]: start_host of <program>, copied into $work/app/
+# beside the stand-in, once the stand-in has had its first request answered.
+start_served() {
+  start_host "$work/app/$(basename "$1")" "${2:-}"
+  eventually 60 answered || fail "the first request was never answered: $(cat "$calls")"
+}
+# Every reference returned, every handler removed, no message loop inside a handler, no
+# method the stand-in lacks called, and nothing it refused.
+ended_clean() {
+  said 'at exit: every reference returned and every handler removed' ||
+    fail "not everything was released at the end: $(grep -E '^(unbalanced|never removed|removed an unknown)' "$calls" | tr '\n' ';')"
+  ! grep -qE '^(a message loop ran inside|unimplemented |failure: )' "$calls" ||
+    fail "$(grep -E '^(a message loop ran inside|unimplemented |failure: )' "$calls" | tr '\n' ';')"
+}
+close_app() {
+  "$WINE_RUN" "$WINEPREFIX" "$WINDOW_PROBE" "$IDENTIFIER" close </dev/null >/dev/null ||
+    fail "the window probe could not close the window"
+  eventually 60 host_ended || fail "the program still runs after its window was closed"
+  wait "$host_pid" || fail "closed: status $?, expected 0"
+}
+# raise_cases <table>: each line "<case> => <the layer's answer>", raised in order by the
+# stand-in (WEBVIEW_DRIVER) from $work/cases.txt, each answer read from this raise's own
+# lines (a case may come back in a later table).
+raise_cases() {
+  awk -F ' => ' '{ print $1 }' <<<"$1" >"$work/cases.txt"
+  local status=0 line
+  raise_listed_cases || status=$?
+  ((status != 2)) || fail "the driver found no stand-in runtime"
+  ((status == 0)) || fail "the stand-in did not raise every case: $(grep '^answer ' "$calls" | tail -n 1)"
+  while IFS= read -r line; do
+    grep -qxF -- "answer $line" <<<"$raised" ||
+      fail "expected: $line; the layer: $(grep -F "answer ${line%% => *} =>" <<<"$raised")"
+  done <<<"$1"
+}

@@ -76,10 +76,22 @@ set_target_properties(webview-driver url-handler PROPERTIES RUNTIME_OUTPUT_DIREC
 cmake_path(GET ORVALUNE_PACKER PARENT_PATH native_host)
 cmake_path(GET native_host PARENT_PATH native_build)
 
+# The program with every built-in command and the tests' own (tests/window/test_commands.cpp),
+# its dialogs answered from the file ORVALUNE_PROBE_DIALOG_FILE names and the door's counts
+# printed when its window closes; never shipped, and the shipped one has neither.
+add_library(orvalune_windows_test_commands STATIC "${host}/tests/window/test_commands.cpp")
+target_link_libraries(orvalune_windows_test_commands PUBLIC orvalune_core
+  PRIVATE orvalune_warnings)
+orvalune_windows_program(orvalune-commands-host ${ORVALUNE_WEBVIEW_SOURCES})
+target_link_libraries(orvalune-commands-host PRIVATE ${ORVALUNE_WEBVIEW_LIBRARIES}
+  orvalune_windows_test_commands)
+target_compile_definitions(orvalune-commands-host PRIVATE ORVALUNE_COMMANDS_PROBE)
+
 # What the window tests under wine find their programs by, the same for each.
 set(webview2_window_test_environment ${wine_environment}
   "POLICY_FILE=${native_build}/content-security-policy.txt"
   "ORVALUNE=$<TARGET_FILE:${executable}>"
+  "COMMANDS_HOST=$<TARGET_FILE:orvalune-commands-host>"
   "FAKE_LOADER=$<TARGET_FILE:fake-webview2-loader>"
   "DISMISS_DIALOG=$<TARGET_FILE:dismiss-dialog>"
   "WEBVIEW_DRIVER=$<TARGET_FILE:webview-driver>"
@@ -118,3 +130,6 @@ target_link_libraries(instance-holder PRIVATE orvalune_host orvalune_warnings)
 set_target_properties(instance-holder PROPERTIES RUNTIME_OUTPUT_DIRECTORY
   "${ORVALUNE_HOST_BINARY_DIR}")
 orvalune_webview2_window_test(single_instance single_instance_test.sh 240)
+
+# The door between the page and the test build's commands, through web messages.
+orvalune_webview2_window_test(commands webview_commands_test.sh 240)

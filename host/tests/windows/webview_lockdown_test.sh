@@ -20,43 +20,7 @@
 . "$(dirname "$0")/lib.sh"
 
 readonly origin='http://orvalune.localhost'
-said() { grep -qxF -- "$1" "$calls"; }
-expect() { said "$1" || fail "the layer never did: $1"; }
 run() { "$WINE_RUN" "$WINEPREFIX" "$@" </dev/null; }
-host_ended() { ! kill -0 "$host_pid" 2>/dev/null; }
-# -s: the host's output file may not exist yet when first looked at.
-answered() { grep -qs '^response ' "$calls"; }
-ended_clean() {
-  said 'at exit: every reference returned and every handler removed' ||
-    fail "not everything was released at the end: $(grep -E '^(unbalanced|never removed|removed an unknown)' "$calls" | tr '\n' ';')"
-  ! grep -qE '^(a message loop ran inside|unimplemented |failure: )' "$calls" ||
-    fail "$(grep -E '^(a message loop ran inside|unimplemented |failure: )' "$calls" | tr '\n' ';')"
-}
-
-# start_app [runtime mode]: the host, with the cases of $work/cases.txt to raise.
-start_app() {
-  start_host "$work/app/$(basename "$ORVALUNE")" "${1:-}"
-  eventually 60 answered || fail "the first request was never answered: $(cat "$calls")"
-}
-close_app() {
-  run "$WINDOW_PROBE" "$IDENTIFIER" close >/dev/null || fail "the window probe could not close the window"
-  eventually 60 host_ended || fail "the program still runs after its window was closed"
-  wait "$host_pid" || fail "closed: status $?, expected 0"
-}
-
-# raise_cases <table>: each line "<case> => <the layer's answer>", raised in order, and
-# each answer read from this raise's own lines (a case may come back in a later table).
-raise_cases() {
-  awk -F ' => ' '{ print $1 }' <<<"$1" >"$work/cases.txt"
-  local status=0 line
-  raise_listed_cases || status=$?
-  ((status != 2)) || fail "the driver found no stand-in runtime"
-  ((status == 0)) || fail "the stand-in did not raise every case: $(grep '^answer ' "$calls" | tail -n 1)"
-  while IFS= read -r line; do
-    grep -qxF -- "answer $line" <<<"$raised" ||
-      fail "expected: $line; the layer: $(grep -F "answer ${line%% => *} =>" <<<"$raised")"
-  done <<<"$1"
-}
 
 # The system's handlers of http, https and mailto in the prefix: url-handler.exe, which
 # writes down what it is given. Wine's ShellExecute reads them from HKLM's classes alone
@@ -87,7 +51,6 @@ for scheme in "${schemes[@]}"; do
     fail "could not register the test handler for $scheme"
   fi
 done
-handed_out=$work/handler/handed-out.txt
 
 start_display
 # Wine's desktop on this display first: starting beside the window, it could take the
@@ -95,7 +58,7 @@ start_display
 run "$WINDOW_PROBE" desktop || fail "wine's desktop did not start"
 cp "$ORVALUNE" "$FAKE_LOADER" "$work/app/"
 
-start_app
+start_served "$ORVALUNE"
 for setting in 'IsScriptEnabled 1' 'AreHostObjectsAllowed 0' 'IsWebMessageEnabled 0' \
   'AreDevToolsEnabled 0' 'IsZoomControlEnabled 0' 'IsStatusBarEnabled 0' \
   'AreBrowserAcceleratorKeysEnabled 0' 'IsGeneralAutofillEnabled 0' \
@@ -109,6 +72,13 @@ for event in NavigationStarting FrameNavigationStarting NewWindowRequested Permi
   expect "handler $event"
 done
 ! said 'handler AcceleratorKeyPressed' || fail "the keys are caught although the runtime's setting turns them off"
+# The board lists no command: nothing listens to the page, which has no way to the host.
+for event in WebMessageReceived ContentLoading FrameCreated; do
+  ! said "handler $event" || fail "a $event handler in a program without commands"
+done
+# Nor does the delivered program carry the test build's switch for its dialogs.
+! strings -el "$ORVALUNE" | grep -q ORVALUNE_PROBE_DIALOG_FILE ||
+  fail "the delivered program reads ORVALUNE_PROBE_DIALOG_FILE, the test build's switch"
 
 raise_cases "navigation script new $origin/index.html#quadro => went on
 navigation script reload $origin/index.html => went on
@@ -142,7 +112,8 @@ menu openLinkInNewWindow,saveLinkAs,copyLinkLocation,-,inspectElement => menu co
 menu -,-,print,-,copy,-,-,webCapture,selectAll,- => menu copy,-,selectAll
 menu undo,-,cut,copy,paste,pasteAsPlainText,delete,-,selectAll => menu undo,-,cut,copy,paste,-,selectAll
 drop https://example.net/arrastado => handled
-drop file:///C:/Users/ana/Documentos/plano.txt => handled"
+drop file:///C:/Users/ana/Documentos/plano.txt => handled
+call top $origin/index.html string {\"v\":1,\"id\":1,\"cmd\":\"app.info\",\"args\":{}} => web messages are off"
 
 # Nothing the page or its workers ask of another origin leaves the program: a 403 at once,
 # the IPC origin the policy names included; the origin's own requests are served.
@@ -162,7 +133,8 @@ request document http://127.0.0.1/ => 403 Forbidden, empty, at once"
 # way (lockdown.cpp says why); a dropped file goes nowhere.
 expected_out=$'https://example.com/docs\nmailto:equipe@example.com\nhttps://example.com/anuncio\nhttps://example.org/ajuda\nhttps://example.net/arrastado'
 # A Windows program ends its lines with CR LF.
-handed_out() { tr -d '\r' <"$handed_out" 2>/dev/null | sort; }
+# Each handler writes a file of its own (url_handler.cpp).
+handed_out() { cat "$work"/handler/handed-out-*.txt 2>/dev/null | tr -d '\r' | sort; }
 all_handed_out() { [ "$(handed_out)" = "$(sort <<<"$expected_out")" ]; }
 eventually 60 all_handed_out || fail "handed out: $(handed_out | tr '\n' ' '), expected: ${expected_out//$'\n'/ }"
 
@@ -184,7 +156,7 @@ grep '^answer ' "$calls"
 # A runtime from before the newer interfaces: the window starts with the settings it has,
 # with no way to trim the menu shows none, and with no switch for the browser's keys
 # catches them as they arrive.
-start_app old
+start_served "$ORVALUNE" old
 for setting in 'IsScriptEnabled 1' 'AreHostObjectsAllowed 0' 'IsWebMessageEnabled 0' \
   'AreDevToolsEnabled 0' 'IsZoomControlEnabled 0' 'IsStatusBarEnabled 0' \
   'AreDefaultContextMenusEnabled 0'; do

@@ -22,6 +22,7 @@ const IID& iidOf() = delete;
 ORVALUNE_IID_OF(ICoreWebView2_11)
 ORVALUNE_IID_OF(ICoreWebView2_22)
 ORVALUNE_IID_OF(ICoreWebView2AcceleratorKeyPressedEventHandler)
+ORVALUNE_IID_OF(ICoreWebView2ContentLoadingEventHandler)
 ORVALUNE_IID_OF(ICoreWebView2ContextMenuRequestedEventHandler)
 ORVALUNE_IID_OF(ICoreWebView2Controller2)
 ORVALUNE_IID_OF(ICoreWebView2CreateCoreWebView2ControllerCompletedHandler)
@@ -36,6 +37,7 @@ ORVALUNE_IID_OF(ICoreWebView2Settings4)
 ORVALUNE_IID_OF(ICoreWebView2Settings5)
 ORVALUNE_IID_OF(ICoreWebView2Settings6)
 ORVALUNE_IID_OF(ICoreWebView2Settings8)
+ORVALUNE_IID_OF(ICoreWebView2WebMessageReceivedEventHandler)
 ORVALUNE_IID_OF(ICoreWebView2WebResourceRequestedEventHandler)
 
 #undef ORVALUNE_IID_OF

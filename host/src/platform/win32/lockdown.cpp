@@ -216,13 +216,13 @@ HRESULT swallowBrowserKey(ICoreWebView2AcceleratorKeyPressedEventArgs* args) {
 
 }  // namespace
 
-HRESULT lockDownSettings(ICoreWebView2* webView, BOOL scriptEnabled) {
+HRESULT lockDownSettings(ICoreWebView2* webView, BOOL scriptEnabled, BOOL webMessages) {
   ComPtr<ICoreWebView2Settings> engine;
   if (const HRESULT result = webView->get_Settings(&engine); FAILED(result)) return result;
   const HRESULT basics =
       inOrder([&] { return engine->put_IsScriptEnabled(scriptEnabled); },
               [&] { return engine->put_AreHostObjectsAllowed(FALSE); },
-              [&] { return engine->put_IsWebMessageEnabled(FALSE); },
+              [&] { return engine->put_IsWebMessageEnabled(webMessages); },
               [&] { return engine->put_AreDevToolsEnabled(FALSE); },
               // Zoom keys are off so the layout keeps the size the style sheet was made for.
               [&] { return engine->put_IsZoomControlEnabled(FALSE); },

@@ -11,11 +11,12 @@
 
 namespace orvalune::platform {
 
-// The engine's settings of a program's window: no bridge to the host, no status bubble,
-// no autofill or password saving, no zoom by keys or pinch, no swipe back and forward, and
-// no browser keys or dev tools. What a runtime too old to
-// know a setting lacks is left as it is: the window starts all the same.
-HRESULT lockDownSettings(ICoreWebView2* webView, BOOL scriptEnabled);
+// The engine's settings of a program's window: no host objects, web messages only when
+// `webMessages` (the product lists commands), no status bubble, no autofill or password
+// saving, no zoom by keys or pinch, no swipe back and forward, and no browser keys or dev
+// tools. What a runtime too old to know a setting lacks is left as it is: the window starts
+// all the same.
+HRESULT lockDownSettings(ICoreWebView2* webView, BOOL scriptEnabled, BOOL webMessages);
 
 // The page never leaves `pageOrigin` (the core's navigation policy decides, and what it
 // hands out opens in the system's handler), no second window opens, no permission is

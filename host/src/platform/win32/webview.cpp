@@ -15,8 +15,10 @@
 #include "platform/win32/lockdown.h"
 #include "platform/win32/missing_runtime_text.h"
 #include "platform/win32/text.h"
+#include "platform/win32/web_messages.h"
 #include "platform/win32/web_resource.h"
 #include "platform/win32/webview_loader.h"
+#include "product_commands.h"
 #include "start_address.h"
 
 namespace orvalune::platform {
@@ -39,6 +41,7 @@ struct WebViewSession {
   ComPtr<ICoreWebView2Controller> controller{};
   ComPtr<ICoreWebView2> webView{};
   std::unique_ptr<WebResourceResponder> responder{};
+  std::unique_ptr<WebMessages> messages{};  // none when the product lists no command
   EventRegistrations registrations{};
   bool minimised = false;
   enum class Phase {
@@ -205,12 +208,20 @@ HRESULT controllerReady(WebViewSession& session, const WeakSession& weak,
   const HRESULT result = inOrder(
       [&] { return controller->get_CoreWebView2(&session.webView); },
       [&] { return paintBackground(controller, session.settings.background); },
-      [&] { return lockDownSettings(session.webView.Get(), session.settings.scriptEnabled); },
+      [&] {
+        return lockDownSettings(session.webView.Get(), session.settings.scriptEnabled,
+                                session.messages != nullptr ? TRUE : FALSE);
+      },
       [&] {
         return lockDown(controller, session.webView.Get(), std::string(session.context.origin),
                         session.registrations);
       },
-      [&] { return serveAppOrigin(session, weak); }, [&] { return watchProcesses(session, weak); });
+      [&] { return serveAppOrigin(session, weak); }, [&] { return watchProcesses(session, weak); },
+      [&] {
+        return session.messages
+                   ? session.messages->attach(session.webView.Get(), session.registrations)
+                   : S_OK;
+      });
   if (FAILED(result)) return result;
   fitToWindow(session);
   // The window opened in front before the runtime was ready, so it took the keyboard then.
@@ -248,6 +259,8 @@ class RuntimeWebView final : public WebView {
     WebViewSession& session = *session_;
     session.phase = WebViewSession::Phase::Ended;
     session.registrations.removeAll();
+    // Answers the calls still in flight while the page can still hear them.
+    session.messages.reset();
     // The browser processes end with the controller rather than outliving the window.
     if (session.controller != nullptr) session.controller->Close();
     session.webView.Reset();
@@ -258,6 +271,7 @@ class RuntimeWebView final : public WebView {
 
   void onWindowMessage(UINT message, WPARAM wParam, LPARAM) noexcept override {
     WebViewSession& session = *session_;
+    if (session.messages) session.messages->onWindowMessage(message);
     switch (message) {
       case WM_SIZE: {
         const bool wasMinimised = std::exchange(session.minimised, wParam == SIZE_MINIMIZED);
@@ -326,6 +340,8 @@ std::variant<std::unique_ptr<WebView>, ShellFailure> attachWebView(HWND window,
                         "view's data"};
   }
   const std::wstring dataFolderText = dataFolder->wstring();
+
+  session->messages = WebMessages::open(window, productCommands(), context);
 
   const WeakSession weak = session;
   const HRESULT started = createEnvironment(
