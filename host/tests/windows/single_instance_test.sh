@@ -38,7 +38,10 @@ close_program() {
 
 start_host "$program"
 eventually 60 answered || fail "the first instance never answered its first request"
-drive minimize || fail "the driver could not minimise the window"
+# The first answer can come before wine has the window where the driver finds it by its
+# class: asked again until the window is found and minimised.
+minimised() { drive minimize && [ "$(probe describe | sed -n 's/^minimized=//p')" = 1 ]; }
+eventually 60 minimised || fail "the driver could not minimise the window: $(probe describe)"
 description=$(probe describe)
 [ "$(value minimized)" = 1 ] || fail "the window is not minimised: $description"
 moves=$(focus_moves)
