@@ -56,12 +56,26 @@ start_host() {
 # (webview_driver.exe, WEBVIEW_DRIVER, for the window class IDENTIFIER) and waits until it
 # has answered the last of them; sets raised to this raise's lines of the record alone.
 # The record keeps every raise of the program's run, so an earlier raise's end and answers
-# would pass for this one's. Status 2 when the driver found no stand-in, 1 when the raise
-# did not end within two minutes.
+# would pass for this one's. Status 2 when the driver found no stand-in (driver_said then
+# holds the driver's status and the program's state), 1 when the raise did not end within
+# two minutes.
 raise_listed_cases() {
-  local before
+  local before status deadline=$((SECONDS + 60))
   before=$(grep -cxF 'raised every case' "$calls" 2>/dev/null) || before=0
-  "$WINE_RUN" "$WINEPREFIX" "$WEBVIEW_DRIVER" "$IDENTIFIER" raise </dev/null || return 2
+  # The driver finds the stand-in by its message window, and a miss raises nothing, so a
+  # miss is asked again while the program runs: on a busy machine wine has been seen to
+  # answer the driver's first search without it.
+  while :; do
+    status=0
+    "$WINE_RUN" "$WINEPREFIX" "$WEBVIEW_DRIVER" "$IDENTIFIER" raise </dev/null || status=$?
+    if ((status != 2 || SECONDS >= deadline)) || ! kill -0 "$host_pid" 2>/dev/null; then break; fi
+    sleep 0.5
+  done
+  if ((status != 0)); then
+    driver_said="driver status $status, the program $(kill -0 "$host_pid" 2>/dev/null &&
+      echo running || echo ended); its record ends: $(tail -n 3 "$calls" | tr '\n' ';')"
+    return 2
+  fi
   # shellcheck disable=SC2317 # called through eventually
   this_raise_ended() { (($(grep -cxF 'raised every case' "$calls") > before)); }
   eventually 120 this_raise_ended || return 1
@@ -119,7 +133,7 @@ raise_cases() {
   awk -F ' => ' '{ print $1 }' <<<"$1" >"$work/cases.txt"
   local status=0 line
   raise_listed_cases || status=$?
-  ((status != 2)) || fail "the driver found no stand-in runtime"
+  ((status != 2)) || fail "the driver found no stand-in runtime: $driver_said"
   ((status == 0)) || fail "the stand-in did not raise every case: $(grep '^answer ' "$calls" | tail -n 1)"
   while IFS= read -r line; do
     grep -qxF -- "answer $line" <<<"$raised" ||

@@ -26,7 +26,7 @@ raise() {
   printf '%s\n' "$@" >"$work/cases.txt"
   local status=0
   raise_listed_cases || status=$?
-  ((status != 2)) || fail "$case: the driver found no stand-in runtime"
+  ((status != 2)) || fail "$case: the driver found no stand-in runtime: $driver_said"
   ((status == 0)) || fail "$case: the stand-in did not raise every case: $(cat "$calls")"
 }
 ended_clean() {
