@@ -93,13 +93,13 @@ class WindowDialogs final : public FileDialogs {
     if (auto dialog = makeDialog<IFileOpenDialog>(CLSID_FileOpenDialog, IID_IFileOpenDialog)) {
       keepToFiles(dialog.Get(), FOS_FILEMUSTEXIST | FOS_PATHMUSTEXIST);
       // One entry offering every pattern: "*.txt, *.md" showing *.txt;*.md.
-      std::wstring label, spec;
+      std::wstring label, joined;
       for (const auto& pattern : patterns) {
         label += (label.empty() ? L"" : L", ") + widen(pattern);
-        spec += (spec.empty() ? L"" : L";") + widen(pattern);
+        joined += (joined.empty() ? L"" : L";") + widen(pattern);
       }
       if (!patterns.empty()) {
-        const COMDLG_FILTERSPEC filter{label.c_str(), spec.c_str()};
+        const COMDLG_FILTERSPEC filter{label.c_str(), joined.c_str()};
         dialog->SetFileTypes(1, &filter);
       }
       file = showAndPick(dialog.Get(), owner_);
