@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 #include <variant>
 
 #include "config.h"
@@ -108,6 +109,17 @@ Command fileOpenCommand() {
               });
             });
       });
+}
+
+EventDeclaration appSecondLaunchEvent() { return {"app.secondLaunch", {}}; }
+
+std::optional<std::string> secondLaunchMessage(const ProductCommands& commands) {
+  const EventDeclaration declared = appSecondLaunchEvent();
+  for (const auto& event : commands.events) {
+    if (event.name == declared.name)
+      return eventMessage(declared.name, declared.value, std::vector<FieldValue>{});
+  }
+  return std::nullopt;
 }
 
 }  // namespace orvalune

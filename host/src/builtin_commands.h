@@ -52,6 +52,16 @@ Command appInfoCommand();
 Command fileSaveAsCommand();
 Command fileOpenCommand();
 
+// The built-in events, each sent only when a product lists it:
+//   app.secondLaunch  {}  the program was started again while running: the later launch
+//                         handed itself over and brought this window forward. It carries
+//                         nothing of that launch (no argument, no path), so a page cannot
+//                         be steered by whoever starts the program.
+EventDeclaration appSecondLaunchEvent();
+// What the page of a product hears on a later launch; nothing when the product does not
+// list app.secondLaunch.
+std::optional<std::string> secondLaunchMessage(const ProductCommands& commands);
+
 // A name the save dialog may suggest: one file name, no folder, nothing hidden.
 bool isPlainFileName(std::string_view name);
 // "*.txt": the only kind of filter the open dialog takes from the page.

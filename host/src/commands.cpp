@@ -399,11 +399,9 @@ DoorCounts CommandDoor::counts() const { return state_->counts; }
 
 std::size_t CommandDoor::inFlight() const { return state_->pending.size(); }
 
-ProductCommands listCommands(std::span<const Command> commands) {
-  return {commands,
-          [](std::span<const Command> listed, std::string origin, CommandServices services) {
-            return std::make_unique<CommandDoor>(listed, std::move(origin), std::move(services));
-          }};
+std::unique_ptr<CommandDoor> openCommandDoor(std::span<const Command> commands,
+                                             std::string origin, CommandServices services) {
+  return std::make_unique<CommandDoor>(commands, std::move(origin), std::move(services));
 }
 
 std::string eventMessage(std::string_view name, const std::vector<FieldDeclaration>& fields,
@@ -411,8 +409,10 @@ std::string eventMessage(std::string_view name, const std::vector<FieldDeclarati
   return dumped({{"event", name}, {"value", toJson(fields, value)}});
 }
 
-std::string describeCommands(std::span<const Command> commands) {
-  Written described = {{"errors", Written::array()}, {"commands", Written::array()}};
+std::string describeCommands(std::span<const Command> commands,
+                             std::span<const EventDeclaration> events) {
+  Written described = {
+      {"errors", Written::array()}, {"commands", Written::array()}, {"events", Written::array()}};
   for (auto code = ErrorCode::BadRequest; code <= ErrorCode::Failed;
        code = static_cast<ErrorCode>(static_cast<int>(code) + 1)) {
     described["errors"].push_back(errorCodeName(code));
@@ -422,6 +422,9 @@ std::string describeCommands(std::span<const Command> commands) {
                                      {"arguments", describeFields(command.arguments)},
                                      {"result", describeFields(command.result)},
                                      {"nullable", command.resultNullable}});
+  }
+  for (const auto& event : events) {
+    described["events"].push_back({{"name", event.name}, {"value", describeFields(event.value)}});
   }
   return described.dump(2);
 }

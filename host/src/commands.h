@@ -252,23 +252,57 @@ class CommandDoor {
   std::shared_ptr<State> state_;
 };
 
-// A product's commands, and how to open the door to them: what listCommands() makes of the
-// product's list. Empty, as the board's, the platforms register no handler and the
-// executable holds none of the door's code.
+// An event the host may send the page unasked, {"event":"<name>","value":…}, with the
+// fields of its value (an event with none sends {}).
+struct EventDeclaration {
+  std::string_view name;
+  std::vector<FieldDeclaration> value;
+};
+
+namespace platform {
+// Each platform's glue between its web view and the door (the message handler, the file
+// dialogs, the events), defined beside the platform's web view. Reached only from
+// listCommands(): a product that lists nothing links none of it.
+struct CommandGlue;
+const CommandGlue& commandGlue();
+}  // namespace platform
+
+// The door over `commands`, checking senders against `origin`.
+std::unique_ptr<CommandDoor> openCommandDoor(std::span<const Command> commands,
+                                             std::string origin, CommandServices services);
+
+// A product's commands and events, and how to open the door to them: what listCommands()
+// makes of the product's lists. Empty, as the board's, the platforms register no handler
+// and the executable holds none of the door's code, of the platform's glue or of the JSON
+// library.
 struct ProductCommands {
   std::span<const Command> list;
+  std::span<const EventDeclaration> events;
   std::unique_ptr<CommandDoor> (*openDoor)(std::span<const Command> commands, std::string origin,
                                            CommandServices services) = nullptr;
+  const platform::CommandGlue* glue = nullptr;
 };
-ProductCommands listCommands(std::span<const Command> commands);
+
+// Inline, so that the reference to the door and to the glue is made by the product's list
+// itself, and only by a list that names something.
+inline ProductCommands listCommands(std::span<const Command> commands,
+                                    std::span<const EventDeclaration> events = {}) {
+  return {commands, events, &openCommandDoor, &platform::commandGlue()};
+}
+
+// Whether the door has anything to carry: without, a platform opens nothing.
+inline bool opensDoor(const ProductCommands& commands) {
+  return commands.glue != nullptr && (!commands.list.empty() || !commands.events.empty());
+}
 
 // A host-to-page event, {"event":"<name>","value":…}, as JSON text the platform delivers
 // as data (never as script).
 std::string eventMessage(std::string_view name, const std::vector<FieldDeclaration>& fields,
                          const ResultFields& value);
 
-// The error codes and the commands' names and fields as JSON, for the page's declarations
-// to be checked against.
-std::string describeCommands(std::span<const Command> commands);
+// The error codes, the commands' names and fields and the events' as JSON, for the page's
+// declarations to be checked against.
+std::string describeCommands(std::span<const Command> commands,
+                             std::span<const EventDeclaration> events = {});
 
 }  // namespace orvalune

@@ -1,4 +1,4 @@
-// Prints the built-in commands and the error codes as the door knows them, for the page's
+// Prints the built-in commands and events and the error codes as the door knows them, for the page's
 // declarations (web/host/commands.ts) to be compared with.
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 int main() {
   using namespace orvalune;
   const Command commands[] = {appInfoCommand(), fileSaveAsCommand(), fileOpenCommand()};
-  std::puts(describeCommands(commands).c_str());
+  const EventDeclaration events[] = {appSecondLaunchEvent()};
+  std::puts(describeCommands(commands, events).c_str());
   return 0;
 }

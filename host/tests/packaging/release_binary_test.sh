@@ -3,8 +3,9 @@
 # hardening-check reads it; it has no development mode and no bridge: it holds no address
 # of the development server, never connects to it while showing its page, registers no
 # script message handler of WebKitGTK (the page's only way to call the host) unless the
-# product lists commands, and then exactly one, named host; it holds no test switch for its
-# dialogs, and does not write the page's console out.
+# product lists commands, and then exactly one, named host, and without a command carries
+# none of the door's code either; it holds no test switch for its dialogs, and does not
+# write the page's console out.
 . "$(dirname "$0")/../gtk/lib.sh"
 
 [ -x "$ORVALUNE" ] || fail "no executable at $ORVALUNE"
@@ -53,7 +54,11 @@ sleep 1
 listed=$("$PRODUCT_COMMANDS") || fail "cannot read the product's commands from $PRODUCT_COMMANDS"
 if [ -z "$listed" ]; then
   [ ! -s "$RECORD_HANDLERS" ] || fail "$ORVALUNE lists no command but registers a page-to-host bridge: $(cat "$RECORD_HANDLERS")"
-  handlers="no script message handler registered"
+  # Nor is the door there to be reached: the glue's signal and event receiver, the door's
+  # error codes.
+  door=$(grep -E 'script-message-with-reply-received|__hostEvent|unknown_command' <<<"$texts" || true)
+  [ -z "$door" ] || fail "$ORVALUNE lists no command but links the door: $door"
+  handlers="no script message handler registered, none of the door linked"
 else
   [ "$(cat "$RECORD_HANDLERS")" = host ] ||
     fail "$ORVALUNE lists $(echo "$listed" | paste -sd ' ') and registers: $(cat "$RECORD_HANDLERS")"

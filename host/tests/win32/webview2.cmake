@@ -82,10 +82,14 @@ cmake_path(GET native_host PARENT_PATH native_build)
 add_library(orvalune_windows_test_commands STATIC "${host}/tests/test_commands.cpp")
 target_link_libraries(orvalune_windows_test_commands PUBLIC orvalune_core
   PRIVATE orvalune_warnings)
+add_library(orvalune_commands_probe_glue STATIC "${host}/src/platform/win32/web_messages.cpp")
+target_link_libraries(orvalune_commands_probe_glue
+  PUBLIC orvalune_host orvalune_webview2_sdk ole32 uuid
+  PRIVATE orvalune_warnings)
+target_compile_definitions(orvalune_commands_probe_glue PRIVATE ORVALUNE_COMMANDS_PROBE)
 orvalune_windows_program(orvalune-commands-host ${ORVALUNE_WEBVIEW_SOURCES})
 target_link_libraries(orvalune-commands-host PRIVATE ${ORVALUNE_WEBVIEW_LIBRARIES}
-  orvalune_windows_test_commands)
-target_compile_definitions(orvalune-commands-host PRIVATE ORVALUNE_COMMANDS_PROBE)
+  orvalune_windows_test_commands orvalune_commands_probe_glue)
 
 # What the window tests under wine find their programs by, the same for each.
 set(webview2_window_test_environment ${wine_environment}

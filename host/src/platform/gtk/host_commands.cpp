@@ -148,7 +148,11 @@ struct ViewDoor {
   GlibScheduler scheduler;
   std::unique_ptr<FileDialogs> dialogs;
   std::unique_ptr<CommandDoor> door;
+  std::optional<std::string> secondLaunch;  // the event, when the product lists it
 };
+
+// Where launchedAgain finds the door of a view.
+constexpr const char* kViewDoorKey = "orvalune-view-door";
 
 gboolean onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                    gpointer data) {
@@ -186,12 +190,19 @@ void onEventDelivered(GObject* view, GAsyncResult* result, gpointer) {
   if (!value) g_debug("host event not delivered: %s", error->message);
 }
 
-}  // namespace
+void sendHostEvent(WebKitWebView* view, const std::string& message) {
+  GVariantDict arguments;
+  g_variant_dict_init(&arguments, nullptr);
+  g_variant_dict_insert(&arguments, "message", "s", message.c_str());
+  webkit_web_view_call_async_javascript_function(view, "window.__hostEvent?.(message);", -1,
+                                                 g_variant_dict_end(&arguments), nullptr, nullptr,
+                                                 nullptr, onEventDelivered, nullptr);
+}
 
 void openHostCommands(WebKitWebView* view, GtkWindow* window, const ProductCommands& commands,
                       const HostContext& context) {
-  if (commands.list.empty() || !commands.openDoor) return;
-  auto* viewDoor = new ViewDoor{view, {}, nullptr, nullptr};
+  if (!opensDoor(commands)) return;
+  auto* viewDoor = new ViewDoor{view, {}, nullptr, nullptr, secondLaunchMessage(commands)};
   viewDoor->dialogs = probeFileDialogs(viewDoor->scheduler);
   if (!viewDoor->dialogs) viewDoor->dialogs = std::make_unique<NativeDialogs>(window);
   viewDoor->door =
@@ -210,15 +221,20 @@ void openHostCommands(WebKitWebView* view, GtkWindow* window, const ProductComma
                                                                          nullptr);
   g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), viewDoor);
   g_signal_connect(view, "destroy", G_CALLBACK(onViewDestroyed), viewDoor);
+  g_object_set_data(G_OBJECT(view), kViewDoorKey, viewDoor);
 }
 
-void sendHostEvent(WebKitWebView* view, const std::string& message) {
-  GVariantDict arguments;
-  g_variant_dict_init(&arguments, nullptr);
-  g_variant_dict_insert(&arguments, "message", "s", message.c_str());
-  webkit_web_view_call_async_javascript_function(view, "window.__hostEvent?.(message);", -1,
-                                                 g_variant_dict_end(&arguments), nullptr, nullptr,
-                                                 nullptr, onEventDelivered, nullptr);
+void launchedAgain(WebKitWebView* view) {
+  const auto* viewDoor = static_cast<const ViewDoor*>(g_object_get_data(G_OBJECT(view), kViewDoorKey));
+  if (viewDoor && viewDoor->view && viewDoor->secondLaunch)
+    sendHostEvent(viewDoor->view, *viewDoor->secondLaunch);
+}
+
+}  // namespace
+
+const CommandGlue& commandGlue() {
+  static const CommandGlue glue{openHostCommands, launchedAgain};
+  return glue;
 }
 
 }  // namespace orvalune::platform

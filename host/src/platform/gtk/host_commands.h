@@ -12,15 +12,17 @@ namespace orvalune::platform {
 // (web/host/client.ts names it too).
 inline constexpr const char* kHostHandlerName = "host";
 
-// Opens the door between the page of `view` and the product's commands, when it lists any:
-// a script message handler that replies, the system's file dialogs over `window`, and events
-// the host sends the page. With no command, nothing is registered and the page has no way to
-// the host.
-void openHostCommands(WebKitWebView* view, GtkWindow* window, const ProductCommands& commands,
-                      const HostContext& context);
-
-// Sends the page of `view` an event, {"event":…,"value":…} as eventMessage() builds it: the
-// text is handed to the page's receiver as an argument, never pasted into script.
-void sendHostEvent(WebKitWebView* view, const std::string& message);
+// The glue as the shell reaches it, through ProductCommands::glue only: a product that
+// lists nothing links none of this file.
+struct CommandGlue {
+  // Opens the door between the page of `view` and the product's commands and events: a
+  // script message handler that replies, the system's file dialogs over `window`, and
+  // events the host sends the page.
+  void (*open)(WebKitWebView* view, GtkWindow* window, const ProductCommands& commands,
+               const HostContext& context);
+  // The program was launched again: the page of `view` hears app.secondLaunch when the
+  // product lists it.
+  void (*launchedAgain)(WebKitWebView* view);
+};
 
 }  // namespace orvalune::platform

@@ -300,7 +300,10 @@ std::optional<ShellFailure> openWindow(Shell& shell, WebKitWebContext* webContex
   gtk_container_add(GTK_CONTAINER(window), view);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), &shell);
   lockDown(WEBKIT_WEB_VIEW(view), pageOrigin(shell.context));
-  openHostCommands(WEBKIT_WEB_VIEW(view), GTK_WINDOW(window), productCommands(), shell.context);
+  // Through the product's list only, so that the board, which lists nothing, carries none
+  // of the door.
+  const ProductCommands commands = productCommands();
+  if (commands.glue) commands.glue->open(WEBKIT_WEB_VIEW(view), GTK_WINDOW(window), commands, shell.context);
   g_signal_connect(window, "destroy", G_CALLBACK(onWindowDestroyed), &shell);
   shell.windows.push_back(window);
 
@@ -363,7 +366,12 @@ std::variant<int, ShellFailure> runShell(const HostContext& context) {
     if (auto failure = openWindow(shell, webContext, settings)) return *failure;
   }
   instance->presentOnLaunch(
-      [&shell] { return shell.windows.empty() ? nullptr : GTK_WINDOW(shell.windows.front()); });
+      [&shell] { return shell.windows.empty() ? nullptr : GTK_WINDOW(shell.windows.front()); },
+      [](GtkWindow* window) {
+        // The page of the window brought forward hears of it, when the product asks to.
+        if (const auto* glue = productCommands().glue)
+          glue->launchedAgain(WEBKIT_WEB_VIEW(gtk_bin_get_child(GTK_BIN(window))));
+      });
   if (!shell.windows.empty()) gtk_main();
 
   if (shell.failure) return *shell.failure;

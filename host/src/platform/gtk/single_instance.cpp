@@ -71,8 +71,10 @@ std::optional<int> SingleInstance::handOver() {
   return g_application_run(application, 1, arguments);
 }
 
-void SingleInstance::presentOnLaunch(std::function<GtkWindow*()> window) {
+void SingleInstance::presentOnLaunch(std::function<GtkWindow*()> window,
+                                     std::function<void(GtkWindow*)> launched) {
   window_ = std::move(window);
+  launched_ = std::move(launched);
   if (alone_) say(*alone_);
 }
 
@@ -89,6 +91,7 @@ int SingleInstance::onCommandLine(GApplication*, GApplicationCommandLine* line, 
   }
   // Shows it again if minimised, raises it and gives it the focus.
   gtk_window_present(window);
+  if (instance.launched_) instance.launched_(window);
   return 0;
 }
 

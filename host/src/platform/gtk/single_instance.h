@@ -29,16 +29,18 @@ class SingleInstance {
   std::optional<int> handOver();
 
   // What a later launch brings forward in this, the first, instance: the window `window`
-  // gives, none while it gives nullptr. Called once the program is sure to run: where no
-  // later launch can find it, this is when it says so, so that a start that fails still
-  // writes its one line only.
-  void presentOnLaunch(std::function<GtkWindow*()> window);
+  // gives, none while it gives nullptr; `launched` is told of each launch that brought it
+  // forward. Called once the program is sure to run: where no later launch can find it,
+  // this is when it says so, so that a start that fails still writes its one line only.
+  void presentOnLaunch(std::function<GtkWindow*()> window,
+                       std::function<void(GtkWindow*)> launched = {});
 
  private:
   static int onCommandLine(GApplication*, GApplicationCommandLine* line, gpointer self);
 
   GtkApplication* application_;
   std::function<GtkWindow*()> window_{};
+  std::function<void(GtkWindow*)> launched_{};
   std::optional<std::string> alone_{};  // why later launches open windows of their own
 };
 

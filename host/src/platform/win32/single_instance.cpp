@@ -108,6 +108,8 @@ void SingleInstance::present() const {
   if (window == nullptr) return;
   if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
   SetForegroundWindow(window);
+  // Its page hears of it, when the product lists the event (web_messages.cpp).
+  PostMessageW(window, kLaunchedAgain, 0, 0);
 }
 
 }  // namespace orvalune::platform

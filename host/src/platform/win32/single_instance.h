@@ -34,6 +34,8 @@ struct LaunchMessage {
 };
 constexpr std::uint32_t kLaunchVersion = 1;
 constexpr LRESULT kLaunchTaken = 1;  // the first instance's answer
+// Posted to the window a later launch brought forward, for its page to hear of it.
+constexpr UINT kLaunchedAgain = WM_APP + 0x102;
 
 class SingleInstance {
  public:

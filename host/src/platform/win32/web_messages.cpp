@@ -23,6 +23,7 @@
 
 #include "builtin_commands.h"
 #include "platform/win32/com_handler.h"
+#include "platform/win32/single_instance.h"
 #include "platform/win32/text.h"
 
 #ifdef ORVALUNE_COMMANDS_PROBE
@@ -158,12 +159,10 @@ class PreparedDialogs final : public FileDialogs {
 };
 #endif
 
-}  // namespace
-
 // What the door's work reaches from any thread: the scheduler and the dialogs. A job on a
 // worker holds it, so it outlives the window when a command finishes after the window
 // closed; the web view in it is touched on the window's thread only, and let go at close.
-struct WebMessages::Shared final : CommandScheduler, std::enable_shared_from_this<Shared> {
+struct Shared final : CommandScheduler, std::enable_shared_from_this<Shared> {
   HWND window;
   std::unique_ptr<FileDialogs> dialogs{};
   ComPtr<ICoreWebView2> webView{};
@@ -248,9 +247,27 @@ struct WebMessages::Shared final : CommandScheduler, std::enable_shared_from_thi
   }
 };
 
-std::unique_ptr<WebMessages> WebMessages::open(HWND window, const ProductCommands& commands,
-                                               const HostContext& context) {
-  if (commands.list.empty() || commands.openDoor == nullptr) return nullptr;
+class DoorMessages final : public WebMessages {
+ public:
+  DoorMessages(std::shared_ptr<Shared> shared, std::optional<std::string> secondLaunch)
+      : shared_(std::move(shared)), secondLaunch_(std::move(secondLaunch)) {}
+  DoorMessages(const DoorMessages&) = delete;
+  DoorMessages& operator=(const DoorMessages&) = delete;
+  ~DoorMessages() override;
+
+  HRESULT attach(ICoreWebView2* webView, EventRegistrations& registrations) override;
+  void onWindowMessage(UINT message) noexcept override;
+
+  std::unique_ptr<CommandDoor> door_;
+
+ private:
+  std::shared_ptr<Shared> shared_;
+  std::optional<std::string> secondLaunch_;  // the event, when the product lists it
+};
+
+std::unique_ptr<WebMessages> openWebMessages(HWND window, const ProductCommands& commands,
+                                             const HostContext& context) {
+  if (!opensDoor(commands)) return nullptr;
   auto shared = std::make_shared<Shared>(window);
 #ifdef ORVALUNE_COMMANDS_PROBE
   if (GetEnvironmentVariableW(L"ORVALUNE_PROBE_DIALOG_FILE", nullptr, 0) > 0) {
@@ -258,7 +275,7 @@ std::unique_ptr<WebMessages> WebMessages::open(HWND window, const ProductCommand
   }
 #endif
   if (!shared->dialogs) shared->dialogs = std::make_unique<WindowDialogs>(window);
-  std::unique_ptr<WebMessages> messages(new WebMessages(shared));
+  auto messages = std::make_unique<DoorMessages>(shared, secondLaunchMessage(commands));
   // Events, like answers, are sent on the window's thread only, while the web view is there.
   Shared* const reach = shared.get();
   messages->door_ = commands.openDoor(
@@ -268,9 +285,7 @@ std::unique_ptr<WebMessages> WebMessages::open(HWND window, const ProductCommand
   return messages;
 }
 
-WebMessages::WebMessages(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
-
-WebMessages::~WebMessages() {
+DoorMessages::~DoorMessages() {
   door_->cancelAll();
 #ifdef ORVALUNE_COMMANDS_PROBE
   const DoorCounts counts = door_->counts();
@@ -283,7 +298,7 @@ WebMessages::~WebMessages() {
   shared_->close();
 }
 
-HRESULT WebMessages::attach(ICoreWebView2* webView, EventRegistrations& registrations) {
+HRESULT DoorMessages::attach(ICoreWebView2* webView, EventRegistrations& registrations) {
   shared_->webView = webView;
   // The handlers reach this through `this`: the registrations are removed before it ends.
   return inOrder(
@@ -316,8 +331,16 @@ HRESULT WebMessages::attach(ICoreWebView2* webView, EventRegistrations& registra
       });
 }
 
-void WebMessages::onWindowMessage(UINT message) noexcept {
+void DoorMessages::onWindowMessage(UINT message) noexcept {
   if (message == kRunPosted) shared_->runPosted();
+  if (message == kLaunchedAgain && secondLaunch_) shared_->post(*secondLaunch_);
+}
+
+}  // namespace
+
+const CommandGlue& commandGlue() {
+  static const CommandGlue glue{openWebMessages};
+  return glue;
 }
 
 }  // namespace orvalune::platform

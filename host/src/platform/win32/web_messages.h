@@ -15,32 +15,34 @@
 
 namespace orvalune::platform {
 
+// Virtual throughout, so that the web view reaches it only through the glue the product's
+// list names: a product that lists nothing links none of this layer, its dialogs or the
+// door.
 class WebMessages {
  public:
-  // The door for the product's `commands` over `window`'s web view; none when the product
-  // lists no command, and then the page has no way to the host (web messages stay off).
-  static std::unique_ptr<WebMessages> open(HWND window, const ProductCommands& commands,
-                                           const HostContext& context);
-
+  WebMessages() = default;
   WebMessages(const WebMessages&) = delete;
   WebMessages& operator=(const WebMessages&) = delete;
   // On the window's thread, before the web view is closed: the calls in flight are answered
   // `cancelled`, and what workers finish afterwards goes nowhere.
-  ~WebMessages();
+  virtual ~WebMessages() = default;
 
   // Takes every web message of `webView`'s top document; the handlers go into
   // `registrations`, which removes them before this ends.
-  HRESULT attach(ICoreWebView2* webView, EventRegistrations& registrations);
+  virtual HRESULT attach(ICoreWebView2* webView, EventRegistrations& registrations) = 0;
 
-  // Runs the work posted back to the window's thread; the web view passes every message of
-  // the window.
-  void onWindowMessage(UINT message) noexcept;
+  // Runs the work posted back to the window's thread, and tells the page of a later launch
+  // (kLaunchedAgain, single_instance.h) when the product lists app.secondLaunch; the web view passes every
+  // message of the window.
+  virtual void onWindowMessage(UINT message) noexcept = 0;
+};
 
- private:
-  struct Shared;
-  explicit WebMessages(std::shared_ptr<Shared> shared);
-  std::shared_ptr<Shared> shared_;
-  std::unique_ptr<CommandDoor> door_;
+// The glue as the web view reaches it, through ProductCommands::glue only.
+struct CommandGlue {
+  // The door for the product's commands and events over `window`'s web view; none when the
+  // product lists nothing, and then the page has no way to the host (web messages stay off).
+  std::unique_ptr<WebMessages> (*open)(HWND window, const ProductCommands& commands,
+                                       const HostContext& context);
 };
 
 }  // namespace orvalune::platform

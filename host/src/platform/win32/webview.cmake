@@ -17,12 +17,19 @@ endif()
 set(ORVALUNE_WEBVIEW2 ON)
 
 # The request path alone, which the tests drive without a runtime; the rest of the layer
-# (webview.cpp, webview_loader.cpp, lockdown.cpp, web_messages.cpp) is compiled into the executable beside the shell.
+# (webview.cpp, webview_loader.cpp, lockdown.cpp) is compiled into the executable beside the
+# shell, and the door's glue (web_messages.cpp) is reached only from a product's list that
+# names a command or an event: linked after the list, it stays out of a program whose list
+# is empty.
 add_library(orvalune_web_resource STATIC web_resource.cpp)
 target_link_libraries(orvalune_web_resource
   PUBLIC orvalune_host orvalune_webview2_sdk shlwapi ole32 uuid
   PRIVATE orvalune_warnings)
-set(ORVALUNE_WEBVIEW_SOURCES webview.cpp webview_loader.cpp lockdown.cpp web_messages.cpp)
+add_library(orvalune_command_glue STATIC web_messages.cpp)
+target_link_libraries(orvalune_command_glue
+  PUBLIC orvalune_host orvalune_webview2_sdk ole32 uuid
+  PRIVATE orvalune_warnings)
+set(ORVALUNE_WEBVIEW_SOURCES webview.cpp webview_loader.cpp lockdown.cpp)
 set(ORVALUNE_WEBVIEW_LIBRARIES orvalune_web_resource comctl32)
 
 # The loader is loaded from the executable's folder, so it is copied there.

@@ -341,7 +341,10 @@ std::variant<std::unique_ptr<WebView>, ShellFailure> attachWebView(HWND window,
   }
   const std::wstring dataFolderText = dataFolder->wstring();
 
-  session->messages = WebMessages::open(window, productCommands(), context);
+  // Through the product's list only, so that the board, which lists nothing, carries none
+  // of the door.
+  const ProductCommands commands = productCommands();
+  if (commands.glue != nullptr) session->messages = commands.glue->open(window, commands, context);
 
   const WeakSession weak = session;
   const HRESULT started = createEnvironment(
