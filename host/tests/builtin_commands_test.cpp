@@ -10,9 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "config.h"
 #include "door_support.h"
@@ -202,6 +206,22 @@ TEST(FileOpenTest, TakesOnlyExtensionPatternsAsFilters) {
 
 // The write of a process that dies half-way (here: the file-size limit stops it) must leave
 // the old file as it was, which a write straight into the file cannot.
+TEST(SecondLaunchTest, IsAnEmptyValueForAProductThatListsItAndNothingForOneThatDoesNot) {
+  const EventDeclaration other{"test.event", {}};
+  const EventDeclaration listed[] = {other, appSecondLaunchEvent()};
+  const EventDeclaration unlisted[] = {other};
+  // listed events | the page's message on a later launch
+  const std::vector<std::pair<std::span<const EventDeclaration>, std::optional<std::string>>>
+      cases{{listed, R"({"event":"app.secondLaunch","value":{}})"},
+            {unlisted, std::nullopt},
+            {{}, std::nullopt}};
+  for (const auto& [events, expected] : cases) {
+    ProductCommands commands;
+    commands.events = events;
+    EXPECT_EQ(secondLaunchMessage(commands), expected) << events.size() << " events listed";
+  }
+}
+
 TEST(WriteTextAtomicallyTest, LeavesTheOldFileWholeWhenTheWriteStopsHalfWay) {
   TempFolder folder;
   const auto target = folder.path() / "lista.txt";

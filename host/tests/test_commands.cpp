@@ -4,6 +4,7 @@
 //   test.hold     {}        -> null, only once test.release is called
 //   test.release  {}        -> { released }: answers every held call first
 //   test.emit     { text }  -> null, after sending the page the event "test.event" { text }
+// and the built-in event app.secondLaunch.
 
 #include <cstdint>
 #include <optional>
@@ -62,7 +63,8 @@ std::vector<Command> testCommands() {
 
 ProductCommands productCommands() {
   static const std::vector<Command> commands = testCommands();
-  return listCommands(commands);
+  static const std::vector<EventDeclaration> events{appSecondLaunchEvent()};
+  return listCommands(commands, events);
 }
 
 }  // namespace orvalune

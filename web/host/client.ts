@@ -8,6 +8,8 @@ import {
   type HostArguments,
   type HostCommandName,
   type HostErrorCode,
+  type HostEventName,
+  type HostEventValue,
   type HostResult,
 } from './commands.ts';
 
@@ -222,6 +224,10 @@ export function invoke<N extends HostCommandName>(
   return client().invoke(name, args, options);
 }
 
-export function onHostEvent(name: string, callback: (value: unknown) => void): () => void {
-  return client().onHostEvent(name, callback);
+// Typed by the page's declarations of the host's events (commands.ts).
+export function onHostEvent<N extends HostEventName>(
+  name: N,
+  callback: (value: HostEventValue<N>) => void,
+): () => void {
+  return client().onHostEvent(name, (value) => callback(value as HostEventValue<N>));
 }

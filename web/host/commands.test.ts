@@ -1,7 +1,7 @@
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { describe, expect, it } from 'vitest';
-import { hostCommands, hostErrorCodes } from './commands.ts';
+import { hostCommands, hostErrorCodes, hostEvents } from './commands.ts';
 
 // The host's own list, from the build (make build writes it); ORVALUNE_DESCRIBE_COMMANDS
 // names another build's.
@@ -15,10 +15,11 @@ interface Described {
     result: { name: string; type: string }[];
     nullable: boolean;
   }[];
+  events: { name: string; value: { name: string; type: string }[] }[];
 }
 
 describe('the page’s declarations of the host’s commands', () => {
-  it('agree with the host’s list: names, fields, types, null results and error codes', () => {
+  it('agree with the host’s list: names, fields, types, null results, events and error codes', () => {
     expect(existsSync(tool), `${tool} is missing: build the host first (make build)`).toBe(true);
     const host = JSON.parse(execFileSync(tool, { encoding: 'utf8' })) as Described;
     const fields = (list: { name: string; type: string }[]) =>
@@ -34,6 +35,9 @@ describe('the page’s declarations of the host’s commands', () => {
       ]),
     );
     expect(hostCommands).toEqual(declared);
+    expect(hostEvents).toEqual(
+      Object.fromEntries(host.events.map((event) => [event.name, { value: fields(event.value) }])),
+    );
     expect([...hostErrorCodes]).toEqual(host.errors);
   });
 });

@@ -1,7 +1,7 @@
-// What the page may ask the host, written once: the types below are derived from this
-// table, and a test compares the table with the host's own list of built-in commands
-// (commands.test.ts), so the two cannot drift apart. A product adds its own commands here
-// and in its C++ list together.
+// What the page may ask the host, and what the host may tell it unasked, written once: the
+// types below are derived from these tables, and a test compares them with the host's own
+// built-in commands and events (commands.test.ts), so the two cannot drift apart. A product
+// adds its own here and in its C++ lists together.
 
 type FieldType = 'string' | 'integer' | 'boolean' | 'string[]';
 
@@ -28,6 +28,16 @@ export const hostCommands = {
     nullable: true,
   },
 } as const satisfies Record<string, CommandShape>;
+
+interface EventShape {
+  readonly value: Readonly<Record<string, FieldType>>;
+}
+
+// Each sent only when the product's C++ list names it. app.secondLaunch: the program was
+// started again and brought this window forward; it says nothing of that launch.
+export const hostEvents = {
+  'app.secondLaunch': { value: {} },
+} as const satisfies Record<string, EventShape>;
 
 // The host's closed list of error codes, and the two the page's client adds: no host to
 // answer, and no answer in time.
@@ -60,3 +70,6 @@ export type HostResult<N extends HostCommandName> =
   (typeof hostCommands)[N]['nullable'] extends true
     ? Fields<(typeof hostCommands)[N]['result']> | null
     : Fields<(typeof hostCommands)[N]['result']>;
+
+export type HostEventName = keyof typeof hostEvents;
+export type HostEventValue<N extends HostEventName> = Fields<(typeof hostEvents)[N]['value']>;

@@ -2,8 +2,10 @@
 # One program, one window, in a session: a second launch hands over to the first and ends
 # with status 0 within a few seconds, without making the web view's data or cache folders;
 # no second window opens, and the first comes forward, from behind another window and from
-# being minimised, with the same page and what was changed in it. Without a session bus
-# every launch runs alone, as it always did, and says so in one line on stderr.
+# being minimised, with the same page and what was changed in it; the page, whose product
+# lists app.secondLaunch, hears it once for each of them, as data that says nothing of the
+# launch. Without a session bus every launch runs alone, as it always did, and says so in
+# one line on stderr.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/steps.sh"
 
@@ -19,7 +21,12 @@ hidden() { [ -z "$(host_windows)" ]; }
 
 start_stepped_host "$ORVALUNE_PROBE"
 first_pid=$host_pid
-step mark 'window.instanceMarker = "kept"; return true;' || fail "$answer"
+step mark 'window.instanceMarker = "kept";
+window.heard = [];
+window.__hostEvent = (text) => window.heard.push(text);
+return true;' || fail "$answer"
+launched='{"event":"app.secondLaunch","value":{}}'
+launches=0
 
 # Something else in front of the window.
 other_window() {
@@ -58,6 +65,12 @@ for state in "${states[@]}"; do
   kill -0 "$first_pid" 2>/dev/null || fail "$name: the first instance ended"
   step "still-$step_count" 'return window.instanceMarker ?? "gone";' || fail "$answer"
   [ "$answer" = '"kept"' ] || fail "$name: the page was replaced: marker $answer"
+  launches=$((launches + 1))
+  step "heard-$step_count" "for (let i = 0; i < 500 && window.heard.length < $launches; i++)
+  await new Promise((done) => setTimeout(done, 10));
+return window.heard;" || fail "$answer"
+  expected=$(python3 -c 'import json, sys; print(json.dumps([sys.argv[1]] * int(sys.argv[2]), separators=(",", ":")))' "$launched" "$launches")
+  [ "$answer" = "$expected" ] || fail "$name: after $launches second launches the page heard $answer"
 done
 [ ! -s "$work/host.err" ] || fail "the first instance wrote to stderr: $(cat "$work/host.err")"
 second_launches=${#states[@]}
@@ -77,4 +90,4 @@ for run in alone-1 alone-2; do
     fail "without a session bus, $run wrote '$(cat "$work/$run.err")' on stderr"
 done
 
-pass "$second_launches second launches ended with 0 and brought the one window forward with its page; without a bus, two windows and one line each"
+pass "$second_launches second launches ended with 0, brought the one window forward with its page and were each heard once as app.secondLaunch; without a bus, two windows and one line each"

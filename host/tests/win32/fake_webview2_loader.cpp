@@ -78,6 +78,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -1136,13 +1138,51 @@ std::string pressKey(WebView& webView, const std::string& name) {
 // frame's messages reach only handlers added to that frame (ICoreWebView2Frame, through
 // FrameCreated), never the web view's. A call waits for what the program posts next, as
 // a page awaits its answer; a send takes only what is posted while the messages already
-// queued are handled.
+// queued are handled. In <message>, "<x*N>" stands for N letters x: a message longer than a
+// line of the cases' file.
+std::string expandedMessage(std::string message) {
+  const std::size_t at = message.find("<x*");
+  const std::size_t end = at == std::string::npos ? at : message.find('>', at);
+  if (end == std::string::npos) return message;
+  const auto count = std::stoull(message.substr(at + 3, end - at - 3));
+  return message.replace(at, end - at + 1, std::string(count, 'x'));
+}
+
+// The arguments of one web message from <source>: `message` as a string, or the value that
+// JSON text stands for.
+MessageArgs* newMessageArgs(const std::string& source, const std::string& message, bool isString) {
+  static ICoreWebView2WebMessageReceivedEventArgsVtbl table = [] {
+    auto stubs = stubbed<MessageArgs_, ICoreWebView2WebMessageReceivedEventArgsVtbl>();
+    stubs.get_Source = messageSource;
+    stubs.get_WebMessageAsJson = messageJson;
+    stubs.TryGetWebMessageAsString = messageString;
+    return stubs;
+  }();
+  auto* args = remember(new MessageArgs());
+  args->base = {&table, {&IID_ICoreWebView2WebMessageReceivedEventArgs}, MessageArgs_};
+  args->source = wide(source);
+  args->isString = isString;
+  if (isString) {
+    args->text = wide(message);
+    std::string quoted = "\"";
+    for (const char c : message) {
+      if (c == '"' || c == '\\') quoted += '\\';
+      quoted += c;
+    }
+    args->json = wide(quoted + "\"");
+  } else {
+    args->json = wide(message);
+  }
+  return args;
+}
+
 std::string raiseMessage(WebView& webView, const std::string& line) {
   std::istringstream words(line);
   std::string verb, from, source, kind;
   words >> verb >> from >> source >> kind;
   std::string message;
   std::getline(words >> std::ws, message);
+  message = expandedMessage(std::move(message));
   if ((from != "top" && from != "frame") || (kind != "string" && kind != "json")) {
     return "failure: a message the stand-in does not know";
   }
@@ -1154,28 +1194,7 @@ std::string raiseMessage(WebView& webView, const std::string& line) {
   }
   auto* handler = handlerOf<ICoreWebView2WebMessageReceivedEventHandler>("WebMessageReceived");
   if (handler == nullptr) return "no handler hears it";
-  static ICoreWebView2WebMessageReceivedEventArgsVtbl table = [] {
-    auto stubs = stubbed<MessageArgs_, ICoreWebView2WebMessageReceivedEventArgsVtbl>();
-    stubs.get_Source = messageSource;
-    stubs.get_WebMessageAsJson = messageJson;
-    stubs.TryGetWebMessageAsString = messageString;
-    return stubs;
-  }();
-  auto* args = remember(new MessageArgs());
-  args->base = {&table, {&IID_ICoreWebView2WebMessageReceivedEventArgs}, MessageArgs_};
-  args->source = wide(source);
-  args->isString = kind == "string";
-  if (args->isString) {
-    args->text = wide(message);
-    std::string quoted = "\"";
-    for (const char c : message) {
-      if (c == '"' || c == '\\') quoted += '\\';
-      quoted += c;
-    }
-    args->json = wide(quoted + "\"");
-  } else {
-    args->json = wide(message);
-  }
+  auto* args = newMessageArgs(source, message, kind == "string");
   const std::size_t before = posts.size();
   callHandler("WebMessageReceived",
               [&] { handler->lpVtbl->Invoke(handler, webView.as(), args->as()); });
@@ -1191,10 +1210,78 @@ std::string raiseMessage(WebView& webView, const std::string& line) {
   return posted;
 }
 
+// `text` with every number `number` that stands alone (no digit beside it) put as "@n@".
+std::string withNumberMarked(std::string text, const std::string& number) {
+  std::size_t at = 0;
+  while ((at = text.find(number, at)) != std::string::npos) {
+    const std::size_t end = at + number.size();
+    const bool alone = (at == 0 || std::isdigit(static_cast<unsigned char>(text[at - 1])) == 0) &&
+                       (end == text.size() || std::isdigit(static_cast<unsigned char>(text[end])) == 0);
+    if (alone) {
+      text.replace(at, number.size(), "@n@");
+      at += 3;
+    } else {
+      at = end;
+    }
+  }
+  return text;
+}
+
+// "burst <count> <source> <message>": the top document at <source> posts <count> strings,
+// <message> with "@n@" put as 1, 2, … <count>, all before the program's loop runs again, so
+// that every one is in flight at once; then waits for their answers. Says how many were
+// posted for how many ids, and each answer's form with its own number put back as "@n@":
+// "posted 3 for 3 ids: 3 × {"id":@n@,…}".
+std::string raiseBurst(WebView& webView, const std::string& line) {
+  std::istringstream words(line);
+  std::string verb, source, message;
+  std::size_t count = 0;
+  words >> verb >> count >> source;
+  std::getline(words >> std::ws, message);
+  auto* handler = handlerOf<ICoreWebView2WebMessageReceivedEventHandler>("WebMessageReceived");
+  if (settingIsWebMessageEnabled == FALSE || handler == nullptr) return "no handler hears it";
+  const std::size_t before = posts.size();
+  for (std::size_t n = 1; n <= count; ++n) {
+    std::string text = message;
+    for (std::size_t at; (at = text.find("@n@")) != std::string::npos;) {
+      text.replace(at, 3, std::to_string(n));
+    }
+    auto* args = newMessageArgs(source, text, true);
+    callHandler("WebMessageReceived",
+                [&] { handler->lpVtbl->Invoke(handler, webView.as(), args->as()); });
+  }
+  const ULONGLONG deadline = GetTickCount64() + 30000;
+  while (posts.size() - before < count && GetTickCount64() < deadline) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    MSG pending;
+    while (PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&pending);
+  }
+  std::set<std::string> ids;
+  std::map<std::string, std::size_t> forms;
+  for (std::size_t at = before; at < posts.size(); ++at) {
+    const std::string& post = posts[at];
+    const std::size_t id = post.find("\"id\":");
+    std::string number;
+    for (std::size_t i = id == std::string::npos ? post.size() : id + 5;
+         i < post.size() && std::isdigit(static_cast<unsigned char>(post[i])) != 0; ++i) {
+      number += post[i];
+    }
+    ids.insert(number);
+    ++forms[number.empty() ? post : withNumberMarked(post, number)];
+  }
+  std::string said = "posted " + std::to_string(posts.size() - before) + " for " +
+                     std::to_string(ids.size()) + " ids:";
+  for (const auto& [form, times] : forms) {
+    said += (said.back() == ':' ? " " : "; ") + std::to_string(times) + " × " + form;
+  }
+  return said;
+}
+
 std::string raiseCase(WebView& webView, const std::string& line) {
   if (line.rfind("call ", 0) == 0 || line.rfind("send ", 0) == 0) {
     return raiseMessage(webView, line);
   }
+  if (line.rfind("burst ", 0) == 0) return raiseBurst(webView, line);
   std::istringstream words(line);
   std::string what, first, second, third;
   words >> what >> first >> second >> third;

@@ -4,9 +4,10 @@
 # (fake_webview2_loader.cpp), started while it runs with its window minimised, ends with
 # status 0 without a second window or a call into the web view's runtime, and the first
 # window comes back and to the front (the stand-in records the page given the keyboard
-# after the restore). A first instance that does not answer (its window never reads its
-# messages), or a name taken by another program (instance_holder.cpp), lets the launch
-# start as if alone. What only Windows itself shows (the foreground given over from the
+# after the restore), its page told nothing of it (the board lists no event). A first
+# instance that does not answer (its window never reads its messages), or a name taken by
+# another program (instance_holder.cpp), lets the launch start as if alone. What only
+# Windows itself shows (the foreground given over from the
 # second launch) is left to the Windows CI job.
 #
 # Environment: ORVALUNE, FAKE_LOADER, WEBVIEW_DRIVER, WINDOW_PROBE, INSTANCE_HOLDER,
@@ -58,6 +59,8 @@ eventually 20 moved_again || fail "the first instance did not give the page the 
 description=$(probe describe)
 expect_values "$description" "windows|1" "minimized|0" "foreground|1"
 host_ended && fail "the first instance ended"
+# The board lists no event: its page hears nothing of the launch (nor of anything else).
+! grep -q '^posted ' "$calls" || fail "the board's page was sent: $(grep '^posted ' "$calls" | tr '\n' ';')"
 close_program "first instance"
 
 # how the name is held | what that stands for

@@ -8,8 +8,10 @@
 # from a frame or that is not a string is answered with nothing and never acted on; the
 # page hears an event as data; a reload drops the old page's call; file.saveAs writes the
 # file the dialog picked byte for byte, and a cancelled dialog answers null and writes
-# nothing; a call in flight when the window closes is answered cancelled. The door's
-# counts at close agree, and a runtime too old for the newer interfaces answers too.
+# nothing; a message over 1 MiB is answered too_large, and 1,000 calls in flight at once
+# each with its own id; a second launch reaches the page once as app.secondLaunch; a call
+# in flight when the window closes is answered cancelled. The door's counts at close agree,
+# and a runtime too old for the newer interfaces answers too.
 #
 # Environment: COMMANDS_HOST, FAKE_LOADER, WEBVIEW_DRIVER, WINDOW_PROBE, IDENTIFIER,
 # WINE_RUN and WINEPREFIX.
@@ -64,16 +66,34 @@ expect 'dialog: save lista.txt'
 raise_cases "call top $page string $(call 16 file.saveAs '{"suggestedName":"outra.txt","text":"nada"}') => posted {\"id\":16,\"ok\":true,\"value\":null}"
 [ "$(ls "$work/files")" = lista.txt ] || fail "a cancelled save wrote: $(ls "$work/files")"
 
+# A message over the door's limit of 1 MiB is refused before it is read, answered by the id
+# its beginning gives; 1,000 calls in flight at once are each answered with their own id.
+raise_cases "call top $page string $(call 18 test.echo '{"text":"<x*1048576>"}') => posted {\"id\":18,\"ok\":false,\"error\":{\"code\":\"too_large\",\"message\":\"the message is too large\"}}
+burst 1000 $page $(call @n@ test.echo '{"text":"@n@"}') => posted 1000 for 1000 ids: 1000 × {\"id\":@n@,\"ok\":true,\"value\":{\"text\":\"@n@\"}}"
+
+# A later launch hands itself over and brings the window forward; the page, whose product
+# lists app.secondLaunch, hears it once, as data that says nothing of that launch.
+status=0
+timeout 60 "$WINE_RUN" "$WINEPREFIX" "$work/app/$(basename "$COMMANDS_HOST")" </dev/null \
+  >"$work/second.out" 2>"$work/second.err" || status=$?
+((status == 0)) || fail "the second launch ended with status $status: $(cat "$work/second.err")"
+# shellcheck disable=SC2317 # called through eventually
+heard_launch() { grep -qxF 'posted {"event":"app.secondLaunch","value":{}}' "$calls"; }
+eventually 30 heard_launch || fail "the page did not hear the second launch: $(grep '^posted {"event"' "$calls" | tr '\n' ';')"
+
 # A call still in flight when the window closes hears that it was cancelled.
 raise_cases "send top $page string $(call 17 test.hold '{}') => nothing posted"
 close_app
 ended_clean
 expect 'posted {"id":17,"ok":false,"error":{"code":"cancelled","message":"the window closed"}}'
-# Nothing else was posted, not even later: one message for each call answered, one event.
+# Nothing else was posted, not even later: one message for each call answered, one for each
+# event (the page's own and the second launch).
 posted=$(grep -c '^posted ' "$calls")
-((posted == 10)) || fail "posted $posted messages, expected 10: $(grep '^posted ' "$calls" | tr '\n' ';')"
+((posted == 1012)) || fail "posted $posted messages, expected 1012: $(grep '^posted ' "$calls" | grep -v '"text":"[0-9]*"' | tr '\n' ';')"
+launches=$(grep -cxF 'posted {"event":"app.secondLaunch","value":{}}' "$calls")
+((launches == 1)) || fail "the second launch was heard $launches times"
 ! grep -q '^posted as a string' "$calls" || fail "an answer went as a string"
-expect 'door: answered 9, refused senders 3, unanswerable 0, dropped 1'
+expect 'door: answered 1010, refused senders 3, unanswerable 0, dropped 1'
 echo "--- the stand-in runtime's answers"
 grep '^answer ' "$calls"
 
@@ -83,4 +103,4 @@ expect 'setting IsWebMessageEnabled 1'
 raise_cases "call top $page string $(call 1 test.echo '{"text":"antigo"}') => posted {\"id\":1,\"ok\":true,\"value\":{\"text\":\"antigo\"}}"
 close_app
 ended_clean
-pass "web messages on with host objects off; calls answered by id, unknown commands and bad arguments by code; other origins, frames and non-string messages unanswered; an event as data; a reload drops the old page's call; a save writes the picked file whole, a cancel nothing; an old runtime answers"
+pass "web messages on with host objects off; calls answered by id, unknown commands and bad arguments by code; other origins, frames and non-string messages unanswered; an event as data; a reload drops the old page's call; a save writes the picked file whole, a cancel nothing; over 1 MiB too_large; 1,000 in flight each answered by id; a second launch heard once; an old runtime answers"
