@@ -7,8 +7,8 @@
 # after the restore), its page told nothing of it (the board lists no event). A first
 # instance that does not answer (its window never reads its messages), or a name taken by
 # another program (instance_holder.cpp), lets the launch start as if alone. What only
-# Windows itself shows (the foreground given over from the
-# second launch) is left to the Windows CI job.
+# Windows itself shows (the foreground given over from the second launch) is left to the
+# Windows CI job.
 #
 # Environment: ORVALUNE, FAKE_LOADER, WEBVIEW_DRIVER, WINDOW_PROBE, INSTANCE_HOLDER,
 # IDENTIFIER (the window class), WINE_RUN and WINEPREFIX.
