@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <utility>
-#include <vector>
 #include <variant>
+#include <vector>
 
 #include "config.h"
 #include "text_file.h"

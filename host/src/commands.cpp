@@ -399,8 +399,8 @@ DoorCounts CommandDoor::counts() const { return state_->counts; }
 
 std::size_t CommandDoor::inFlight() const { return state_->pending.size(); }
 
-std::unique_ptr<CommandDoor> openCommandDoor(std::span<const Command> commands,
-                                             std::string origin, CommandServices services) {
+std::unique_ptr<CommandDoor> openCommandDoor(std::span<const Command> commands, std::string origin,
+                                             CommandServices services) {
   return std::make_unique<CommandDoor>(commands, std::move(origin), std::move(services));
 }
 

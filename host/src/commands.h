@@ -268,8 +268,8 @@ const CommandGlue& commandGlue();
 }  // namespace platform
 
 // The door over `commands`, checking senders against `origin`.
-std::unique_ptr<CommandDoor> openCommandDoor(std::span<const Command> commands,
-                                             std::string origin, CommandServices services);
+std::unique_ptr<CommandDoor> openCommandDoor(std::span<const Command> commands, std::string origin,
+                                             CommandServices services);
 
 // A product's commands and events, and how to open the door to them: what listCommands()
 // makes of the product's lists. Empty, as the board's, the platforms register no handler

@@ -211,10 +211,10 @@ TEST(SecondLaunchTest, IsAnEmptyValueForAProductThatListsItAndNothingForOneThatD
   const EventDeclaration listed[] = {other, appSecondLaunchEvent()};
   const EventDeclaration unlisted[] = {other};
   // listed events | the page's message on a later launch
-  const std::vector<std::pair<std::span<const EventDeclaration>, std::optional<std::string>>>
-      cases{{listed, R"({"event":"app.secondLaunch","value":{}})"},
-            {unlisted, std::nullopt},
-            {{}, std::nullopt}};
+  const std::vector<std::pair<std::span<const EventDeclaration>, std::optional<std::string>>> cases{
+      {listed, R"({"event":"app.secondLaunch","value":{}})"},
+      {unlisted, std::nullopt},
+      {{}, std::nullopt}};
   for (const auto& [events, expected] : cases) {
     ProductCommands commands;
     commands.events = events;

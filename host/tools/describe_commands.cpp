@@ -1,5 +1,5 @@
-// Prints the built-in commands and events and the error codes as the door knows them, for the page's
-// declarations (web/host/commands.ts) to be compared with.
+// Prints the built-in commands and events and the error codes as the door knows them, for
+// the page's declarations (web/host/commands.ts) to be compared with.
 
 #include <cstdio>
 

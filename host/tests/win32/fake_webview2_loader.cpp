@@ -1215,8 +1215,9 @@ std::string withNumberMarked(std::string text, const std::string& number) {
   std::size_t at = 0;
   while ((at = text.find(number, at)) != std::string::npos) {
     const std::size_t end = at + number.size();
-    const bool alone = (at == 0 || std::isdigit(static_cast<unsigned char>(text[at - 1])) == 0) &&
-                       (end == text.size() || std::isdigit(static_cast<unsigned char>(text[end])) == 0);
+    const bool alone =
+        (at == 0 || std::isdigit(static_cast<unsigned char>(text[at - 1])) == 0) &&
+        (end == text.size() || std::isdigit(static_cast<unsigned char>(text[end])) == 0);
     if (alone) {
       text.replace(at, number.size(), "@n@");
       at += 3;

@@ -225,7 +225,8 @@ void openHostCommands(WebKitWebView* view, GtkWindow* window, const ProductComma
 }
 
 void launchedAgain(WebKitWebView* view) {
-  const auto* viewDoor = static_cast<const ViewDoor*>(g_object_get_data(G_OBJECT(view), kViewDoorKey));
+  const auto* viewDoor =
+      static_cast<const ViewDoor*>(g_object_get_data(G_OBJECT(view), kViewDoorKey));
   if (viewDoor && viewDoor->view && viewDoor->secondLaunch)
     sendHostEvent(viewDoor->view, *viewDoor->secondLaunch);
 }

@@ -303,7 +303,8 @@ std::optional<ShellFailure> openWindow(Shell& shell, WebKitWebContext* webContex
   // Through the product's list only, so that the board, which lists nothing, carries none
   // of the door.
   const ProductCommands commands = productCommands();
-  if (commands.glue) commands.glue->open(WEBKIT_WEB_VIEW(view), GTK_WINDOW(window), commands, shell.context);
+  if (commands.glue)
+    commands.glue->open(WEBKIT_WEB_VIEW(view), GTK_WINDOW(window), commands, shell.context);
   g_signal_connect(window, "destroy", G_CALLBACK(onWindowDestroyed), &shell);
   shell.windows.push_back(window);
 

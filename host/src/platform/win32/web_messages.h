@@ -32,8 +32,8 @@ class WebMessages {
   virtual HRESULT attach(ICoreWebView2* webView, EventRegistrations& registrations) = 0;
 
   // Runs the work posted back to the window's thread, and tells the page of a later launch
-  // (kLaunchedAgain, single_instance.h) when the product lists app.secondLaunch; the web view passes every
-  // message of the window.
+  // (kLaunchedAgain, single_instance.h) when the product lists app.secondLaunch; the web view
+  // passes every message of the window.
   virtual void onWindowMessage(UINT message) noexcept = 0;
 };
 
