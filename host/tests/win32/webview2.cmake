@@ -26,11 +26,14 @@ foreach(program table IN ZIP_LISTS answer_programs answer_tables)
 endforeach()
 
 add_executable(dismiss-dialog "${windows_tests}/dismiss_dialog.cpp")
-# Reads the dialog's texts as the host writes its own: UTF-8 through the platform's text.h.
-target_link_libraries(dismiss-dialog PRIVATE orvalune_host orvalune_warnings)
+add_executable(file-dialog-driver "${windows_tests}/file_dialog_driver.cpp")
+# Read the dialogs' texts as the host writes its own: UTF-8 through the platform's text.h.
+foreach(program IN ITEMS dismiss-dialog file-dialog-driver)
+  target_link_libraries(${program} PRIVATE orvalune_host orvalune_warnings)
+endforeach()
 
 set_target_properties(web-resource-tests web-resource-answers web-resource-packed-fixture-answers
-  dismiss-dialog PROPERTIES
+  dismiss-dialog file-dialog-driver PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY "${ORVALUNE_HOST_BINARY_DIR}")
 
 # The names the program shows come from the identity, as the executable's do.
@@ -98,6 +101,7 @@ set(webview2_window_test_environment ${wine_environment}
   "COMMANDS_HOST=$<TARGET_FILE:orvalune-commands-host>"
   "FAKE_LOADER=$<TARGET_FILE:fake-webview2-loader>"
   "DISMISS_DIALOG=$<TARGET_FILE:dismiss-dialog>"
+  "FILE_DIALOG_DRIVER=$<TARGET_FILE:file-dialog-driver>"
   "WEBVIEW_DRIVER=$<TARGET_FILE:webview-driver>"
   "URL_HANDLER=$<TARGET_FILE:url-handler>"
   "WINDOW_PROBE=$<TARGET_FILE:window_probe>"

@@ -11,10 +11,12 @@
 # nothing; a message over 1 MiB is answered too_large, and 1,000 calls in flight at once
 # each with its own id; a second launch reaches the page once as app.secondLaunch; a call
 # in flight when the window closes is answered cancelled. The door's counts at close agree,
-# and a runtime too old for the newer interfaces answers too.
+# and a runtime too old for the newer interfaces answers too. Then the system's own dialogs
+# (wine's common item dialog, owned by the window), answered by a driver as a user does:
+# a save writes the file named in the dialog, an open reads it back, a cancel writes nothing.
 #
-# Environment: COMMANDS_HOST, FAKE_LOADER, WEBVIEW_DRIVER, WINDOW_PROBE, IDENTIFIER,
-# WINE_RUN and WINEPREFIX.
+# Environment: COMMANDS_HOST, FAKE_LOADER, WEBVIEW_DRIVER, WINDOW_PROBE, FILE_DIALOG_DRIVER,
+# IDENTIFIER, WINE_RUN and WINEPREFIX.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
@@ -98,9 +100,39 @@ echo "--- the stand-in runtime's answers"
 grep '^answer ' "$calls"
 
 # A runtime from before ICoreWebView2_4 and the newer settings has web messages all the same.
+# This run shows the system's own dialogs (wine's common item dialog), which a driver answers
+# as a user does: a name typed into the dialog's field and OK pressed, or Cancel.
+unset ORVALUNE_PROBE_DIALOG_FILE
 start_served "$COMMANDS_HOST" old
 expect 'setting IsWebMessageEnabled 1'
 raise_cases "call top $page string $(call 1 test.echo '{"text":"antigo"}') => posted {\"id\":1,\"ok\":true,\"value\":{\"text\":\"antigo\"}}"
+
+# answer_dialog <call> <path>|cancel <the answer posted>: the call raised while the driver
+# waits for its dialog; the dialog's title, name field and owner in $dialog_said. (Under wine
+# the name field reads empty once the dialog shows, although the program set the suggested
+# name before showing it: the suggested name is checked by the test build's dialog above,
+# and what Windows shows in the field only by a user on Windows.)
+answer_dialog() {
+  "$WINE_RUN" "$WINEPREFIX" "$FILE_DIALOG_DRIVER" 60 "$2" </dev/null >"$work/driver.out" 2>"$work/driver.err" &
+  local driver=$!
+  started+=("$driver")
+  # The dialog is shown by work the window's loop runs while the call waits for its answer.
+  raise_cases "call top $page string $1 => posted $3"
+  wait "$driver" || fail "the driver found no dialog: $(cat "$work/driver.err")"
+  dialog_said=$(tr -d '\r' <"$work/driver.out")
+}
+real=$work/files/real.txt
+answer_dialog "$(call 2 file.saveAs '{"suggestedName":"lista real.txt","text":"Pão\nLer ✓\n"}')" \
+  "$(in_windows "$real")" '{"id":2,"ok":true,"value":{"name":"real.txt"}}'
+grep -qx "owner: $IDENTIFIER" <<<"$dialog_said" || fail "the save dialog is not owned by the window: $dialog_said"
+[ "$(od -An -tx1 "$real")" = "$(printf 'P\xc3\xa3o\nLer \xe2\x9c\x93\n' | od -An -tx1)" ] ||
+  fail "the file saved through the dialog holds: $(od -c "$real" 2>&1 | head -n 3)"
+answer_dialog "$(call 3 file.open '{"filters":["*.txt"]}')" "$(in_windows "$real")" \
+  '{"id":3,"ok":true,"value":{"name":"real.txt","text":"Pão\nLer ✓\n"}}'
+grep -qx "owner: $IDENTIFIER" <<<"$dialog_said" || fail "the open dialog is not owned by the window: $dialog_said"
+answer_dialog "$(call 4 file.saveAs '{"suggestedName":"nada.txt","text":"nada"}')" cancel \
+  '{"id":4,"ok":true,"value":null}'
+[ "$(ls "$work/files")" = "$(printf 'lista.txt\nreal.txt')" ] || fail "a cancelled dialog wrote: $(ls "$work/files")"
 close_app
 ended_clean
-pass "web messages on with host objects off; calls answered by id, unknown commands and bad arguments by code; other origins, frames and non-string messages unanswered; an event as data; a reload drops the old page's call; a save writes the picked file whole, a cancel nothing; over 1 MiB too_large; 1,000 in flight each answered by id; a second launch heard once; an old runtime answers"
+pass "web messages on with host objects off; calls answered by id, unknown commands and bad arguments by code; other origins, frames and non-string messages unanswered; an event as data; a reload drops the old page's call; a save writes the picked file whole, a cancel nothing; over 1 MiB too_large; 1,000 in flight each answered by id; a second launch heard once; an old runtime answers; wine's own dialogs save, open and cancel"
