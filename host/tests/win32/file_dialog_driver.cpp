@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
   const HWND dialog = found.dialog;
   const HWND field = nameFieldOf(dialog);
   const HWND owner = GetWindow(dialog, GW_OWNER);
-  std::printf("title: %s\nname: %s\nowner: %s\n", orvalune::platform::narrow(textOf(dialog)).c_str(),
+  std::printf("title: %s\nname: %s\nowner: %s\n",
+              orvalune::platform::narrow(textOf(dialog)).c_str(),
               orvalune::platform::narrow(textOf(field)).c_str(),
               owner != nullptr ? orvalune::platform::narrow(classOf(owner)).c_str() : "none");
   std::fflush(stdout);
