@@ -249,8 +249,11 @@ struct Shared final : CommandScheduler, std::enable_shared_from_this<Shared> {
 
 class DoorMessages final : public WebMessages {
  public:
-  DoorMessages(std::shared_ptr<Shared> shared, std::optional<std::string> secondLaunch)
-      : shared_(std::move(shared)), secondLaunch_(std::move(secondLaunch)) {}
+  DoorMessages(std::shared_ptr<Shared> shared, std::unique_ptr<CommandDoor> door,
+               std::optional<std::string> secondLaunch)
+      : shared_(std::move(shared)),
+        door_(std::move(door)),
+        secondLaunch_(std::move(secondLaunch)) {}
   DoorMessages(const DoorMessages&) = delete;
   DoorMessages& operator=(const DoorMessages&) = delete;
   ~DoorMessages() override;
@@ -258,10 +261,9 @@ class DoorMessages final : public WebMessages {
   HRESULT attach(ICoreWebView2* webView, EventRegistrations& registrations) override;
   void onWindowMessage(UINT message) noexcept override;
 
-  std::unique_ptr<CommandDoor> door_;
-
  private:
   std::shared_ptr<Shared> shared_;
+  std::unique_ptr<CommandDoor> door_;
   std::optional<std::string> secondLaunch_;  // the event, when the product lists it
 };
 
@@ -275,14 +277,13 @@ std::unique_ptr<WebMessages> openWebMessages(HWND window, const ProductCommands&
   }
 #endif
   if (!shared->dialogs) shared->dialogs = std::make_unique<WindowDialogs>(window);
-  auto messages = std::make_unique<DoorMessages>(shared, secondLaunchMessage(commands));
   // Events, like answers, are sent on the window's thread only, while the web view is there.
   Shared* const reach = shared.get();
-  messages->door_ = commands.openDoor(
+  auto door = commands.openDoor(
       commands.list, std::string(context.origin),
       CommandServices{context.config, *shared->dialogs, *shared,
                       [reach](const std::string& message) { reach->post(message); }});
-  return messages;
+  return std::make_unique<DoorMessages>(shared, std::move(door), secondLaunchMessage(commands));
 }
 
 DoorMessages::~DoorMessages() {
