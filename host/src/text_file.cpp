@@ -110,9 +110,4 @@ std::variant<std::string, TextFileError> readTextFile(const std::filesystem::pat
   return bytes;
 }
 
-bool isUtf8(std::string_view bytes) {
-  // toValidUtf8 copies only what it has to repair, so an equal result is well-formed input.
-  return toValidUtf8(std::string(bytes)) == bytes;
-}
-
 }  // namespace orvalune
