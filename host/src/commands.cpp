@@ -24,7 +24,7 @@ namespace json = boost::json;
 // The library writes a string's bytes as they are; file names on Linux are bytes, and a
 // page may hold lone surrogates, so whatever is not UTF-8 leaves as U+FFFD rather than as a
 // malformed reply.
-json::string text(std::string_view bytes) {
+json::string utf8Text(std::string_view bytes) {
   if (isUtf8(bytes)) return json::string(bytes);
   return json::string(toValidUtf8(std::string(bytes)));
 }
@@ -38,11 +38,11 @@ json::value toJson(const FieldValue& value) {
       [](const auto& held) -> json::value {
         using Held = std::decay_t<decltype(held)>;
         if constexpr (std::is_same_v<Held, std::string>) {
-          return text(held);
+          return utf8Text(held);
         } else if constexpr (std::is_same_v<Held, std::vector<std::string>>) {
           json::array list;
           list.reserve(held.size());
-          for (const auto& entry : held) list.emplace_back(text(entry));
+          for (const auto& entry : held) list.emplace_back(utf8Text(entry));
           return list;
         } else {
           return held;
@@ -297,7 +297,7 @@ std::variant<std::vector<FieldValue>, CommandFailure> checkArguments(
 std::string failureText(std::int64_t id, ErrorCode code, std::string_view message) {
   return dumped({{"id", id},
                  {"ok", false},
-                 {"error", {{"code", errorCodeName(code)}, {"message", text(message)}}}});
+                 {"error", {{"code", errorCodeName(code)}, {"message", utf8Text(message)}}}});
 }
 
 const char* typeName(FieldType type) {
