@@ -62,8 +62,8 @@ fs::path benchFile(const char* name) {
 std::string saveAsMessage() {
   std::string escaped;
   for (const char c : listText()) escaped += c == '\n' ? std::string("\\n") : std::string(1, c);
-  return R"({"v":1,"id":1,"cmd":"file.saveAs","args":{"suggestedName":"a.txt","text":")" +
-         escaped + R"("}})";
+  return R"({"v":1,"id":1,"cmd":"file.saveAs","args":{"suggestedName":"a.txt","text":")" + escaped +
+         R"("}})";
 }
 
 void saveAsThroughTheDoor(benchmark::State& state) {

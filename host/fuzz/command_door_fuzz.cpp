@@ -136,11 +136,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   boost::json::error_code error;
   const auto answer = boost::json::parse(answers.front(), error);
   const auto* answered = answer.if_object() ? answer.get_object().if_contains("id") : nullptr;
-  require(answered && answered->is_int64(), "an answer is an object with an id",
-          answers.front());
+  require(answered && answered->is_int64(), "an answer is an object with an id", answers.front());
   require(fuzz::isValidUtf8(answers.front()), "an answer is UTF-8", answers.front());
   const auto id = idOf(text);
-  require(id.has_value() && answered->get_int64() == *id,
-          "the answer carries the message's own id", text);
+  require(id.has_value() && answered->get_int64() == *id, "the answer carries the message's own id",
+          text);
   return 0;
 }

@@ -25,8 +25,8 @@ namespace json = boost::json;
 // page may hold lone surrogates, so whatever is not UTF-8 leaves as U+FFFD rather than as a
 // malformed reply.
 json::string utf8Text(std::string_view bytes) {
-  if (isUtf8(bytes)) return json::string(bytes);
-  return json::string(toValidUtf8(std::string(bytes)));
+  if (isUtf8(bytes)) return {bytes};
+  return {toValidUtf8(std::string(bytes))};
 }
 
 // Answers keep their keys in the order written ({"id","ok","value"}), which people reading
