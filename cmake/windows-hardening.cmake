@@ -3,7 +3,7 @@
 # data (binutils 2.36 and later ask by default; said here so that an older one does too);
 # and the compiler's stack canaries, whose checks come from libssp, linked in statically
 # as the rest of the compiler's runtime is. For every target of a Windows build, the test
-# programs too; host/tests/windows/hardening_test.sh reads them back from the executable.
+# programs too; host/tests/win32/hardening_test.sh reads them back from the executable.
 # These are GCC's and binutils' flags: Visual Studio's linker turns the same defences on by
 # default, and its compiler has /GS on.
 if(MINGW)

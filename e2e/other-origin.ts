@@ -12,14 +12,14 @@ export interface OtherOrigin {
 }
 
 /**
- * Starts the window tests' second origin (host/tests/window/other_origin.mjs), which answers
+ * Starts the window tests' second origin (host/tests/gtk/other_origin.mjs), which answers
  * every request: whatever a page is refused from it was refused by the page's policy, not
  * by the network.
  */
 export async function startOtherOrigin(): Promise<OtherOrigin> {
   const server = spawn(
     'node',
-    [resolve(import.meta.dirname, '../host/tests/window/other_origin.mjs')],
+    [resolve(import.meta.dirname, '../host/tests/gtk/other_origin.mjs')],
     {
       stdio: ['ignore', 'pipe', 'inherit'],
     },

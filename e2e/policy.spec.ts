@@ -5,7 +5,7 @@ import { startOtherOrigin, type OtherOrigin } from './other-origin';
 
 // The same attempts the real-window test makes in WebKitGTK, so both engines are held to
 // one table (see the probe for what it tries and what it expects).
-const windowTests = resolve(import.meta.dirname, '../host/tests/window');
+const windowTests = resolve(import.meta.dirname, '../host/tests/gtk');
 const probe = readFileSync(resolve(windowTests, 'policy.probe.js'), 'utf8');
 
 // The board in use after the attempts, as the probe's `stillWorks`: open a project, complete

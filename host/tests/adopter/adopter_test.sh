@@ -15,7 +15,7 @@
 #
 # Environment: SOURCE_DIR (the project, with its node_modules installed) and SCRATCH_DIR
 # (a folder of the build, where the copy is made and removed again).
-. "$(dirname "$0")/../window/lib.sh"
+. "$(dirname "$0")/../gtk/lib.sh"
 . "$(dirname "$0")/../identity/rename.sh"
 
 command -v git >/dev/null || fail "git is needed to list the project's files (apt-get install git)"

@@ -5,7 +5,7 @@
 # as text, the way the page's language writes it and the way en-US does. The language is
 # the board's (its lang, and the configuration's language that must match it), so a
 # product that replaces web/ keeps or replaces this test with it.
-. "$(dirname "$0")/../window/lib.sh"
+. "$(dirname "$0")/../gtk/lib.sh"
 
 # An environment that is not the page's language, on any machine: without being told,
 # WebKit takes the C locale for en-US.

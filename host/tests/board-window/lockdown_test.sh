@@ -8,9 +8,9 @@
 # The shipped executable then shows the same: no menu on the board, the same screen after
 # the keys. With LOCKDOWN_MENU_SHOT set to a file name, the field's menu is kept there as
 # a screenshot of the whole screen.
-. "$(dirname "$0")/../window/lib.sh"
-. "$(dirname "$0")/../window/handler.sh"
-. "$(dirname "$0")/../window/steps.sh"
+. "$(dirname "$0")/../gtk/lib.sh"
+. "$(dirname "$0")/../gtk/handler.sh"
+. "$(dirname "$0")/../gtk/steps.sh"
 
 start_display
 start_stepped_host "$ORVALUNE_PROBE"

@@ -3,7 +3,7 @@
 # editor's own scrollbar keeps it open with what was typed, and a press on the backdrop
 # closes it. Whether it is open is read from the pixels of its pinned header. A product
 # that replaces web/ replaces this test with its own.
-. "$(dirname "$0")/../window/lib.sh"
+. "$(dirname "$0")/../gtk/lib.sh"
 
 start_display
 xdotool mousemove 0 0

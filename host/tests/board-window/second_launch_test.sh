@@ -3,8 +3,8 @@
 # the first window is still complete after a second launch in the same session has ended
 # with status 0, in the one window there still is. A product that replaces web/ replaces
 # this test with its own.
-. "$(dirname "$0")/../window/lib.sh"
-. "$(dirname "$0")/../window/steps.sh"
+. "$(dirname "$0")/../gtk/lib.sh"
+. "$(dirname "$0")/../gtk/steps.sh"
 
 start_display
 start_session_bus

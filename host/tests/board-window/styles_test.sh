@@ -3,7 +3,7 @@
 # while the window is 1100 by 640: the derived theme tokens, the focus rings, the width
 # rules, the due-date chips and a task editor taller than the window, scrolling with header
 # and footer pinned. A product that replaces web/ replaces this test with its own.
-. "$(dirname "$0")/../window/lib.sh"
+. "$(dirname "$0")/../gtk/lib.sh"
 
 start_display
 # The script waits for the resize below before it reads anything.

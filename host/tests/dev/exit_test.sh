@@ -5,7 +5,7 @@
 #
 # Environment: SOURCE_DIR (the project, whose build-dev/ holds the development host),
 # CLOSE_WINDOW and WINDOW_TITLE.
-. "$(dirname "$0")/../window/lib.sh"
+. "$(dirname "$0")/../gtk/lib.sh"
 
 readonly dev_address=http://127.0.0.1:5173/
 if curl -s -o /dev/null "$dev_address"; then

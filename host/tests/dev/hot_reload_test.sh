@@ -8,7 +8,7 @@
 # Environment: ORVALUNE_DEV (the development build of the host), SOURCE_DIR (the project),
 # SCRATCH_DIR (a folder inside the project, so the copy resolves node_modules there) and
 # WINDOW_TITLE.
-. "$(dirname "$0")/../window/lib.sh"
+. "$(dirname "$0")/../gtk/lib.sh"
 
 readonly dev_address=http://127.0.0.1:5173/
 readonly marker='#ff00ff'

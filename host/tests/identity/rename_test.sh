@@ -9,7 +9,7 @@
 # Environment: SOURCE_DIR (the project, whose front end is already built into dist/),
 # IDENTITY (the build's identity.env) and SCRATCH_DIR (a folder of the build, where the
 # copy is made and removed again).
-. "$(dirname "$0")/../window/lib.sh"
+. "$(dirname "$0")/../gtk/lib.sh"
 . "$(dirname "$0")/rename.sh"
 
 copy=$(mktemp -d -p "$SCRATCH_DIR" rename.XXXXXX)

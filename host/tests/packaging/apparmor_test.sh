@@ -7,7 +7,7 @@
 # kernel has no AppArmor: nothing is loaded into it.
 #
 # Environment: BUILD_DIR, and from the build's configuration EXECUTABLE and PACKAGE_NAME.
-. "$(dirname "$0")/../window/lib.sh"
+. "$(dirname "$0")/../gtk/lib.sh"
 
 command -v apparmor_parser >/dev/null ||
   fail "apparmor_parser is missing: apt-get install apparmor (scripts/bootstrap does)"

@@ -9,7 +9,7 @@
 # IDENTIFIER, WINDOW_TITLE, VERSION, SUMMARY, LONG_DESCRIPTION, MAINTAINER_NAME,
 # MAINTAINER_EMAIL, RELEASE_DATE, DESKTOP_CATEGORIES (separated by spaces), PACKAGE_NAME
 # (the Debian package's), LICENSE_FILE and WEB_NOTICES (the front end's packages).
-. "$(dirname "$0")/../window/lib.sh"
+. "$(dirname "$0")/../gtk/lib.sh"
 
 for tool in lintian:lintian appstreamcli:appstream xmllint:libxml2-utils lexgrog:man-db \
   dpkg-parsechangelog:dpkg-dev desktop-file-validate:desktop-file-utils; do

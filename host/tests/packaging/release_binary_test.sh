@@ -5,7 +5,7 @@
 # script message handler of WebKitGTK (the page's only way to call the host) unless the
 # product lists commands, and then exactly one, named host; it holds no test switch for its
 # dialogs, and does not write the page's console out.
-. "$(dirname "$0")/../window/lib.sh"
+. "$(dirname "$0")/../gtk/lib.sh"
 
 [ -x "$ORVALUNE" ] || fail "no executable at $ORVALUNE"
 command -v hardening-check >/dev/null ||

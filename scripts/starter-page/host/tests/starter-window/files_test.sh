@@ -3,10 +3,10 @@
 # file the dialog answers, line by line, and "Abrir lista…" reads a file back as the list.
 # The dialog answers a prepared path (a switch of the test build only).
 # Sourced from the host's window tests, beside which scripts/remove-demo puts this folder.
-# shellcheck source=host/tests/window/lib.sh
-. "$(dirname "$0")/../window/lib.sh"
-# shellcheck source=host/tests/window/steps.sh
-. "$(dirname "$0")/../window/steps.sh"
+# shellcheck source=host/tests/gtk/lib.sh
+. "$(dirname "$0")/../gtk/lib.sh"
+# shellcheck source=host/tests/gtk/steps.sh
+. "$(dirname "$0")/../gtk/steps.sh"
 
 dialog="$work/dialog-answer"
 export ORVALUNE_PROBE_DIALOG_FILE=$dialog

@@ -4,7 +4,7 @@
 # test's own; and the NSIS installer's care for the WebView2 runtime. Included by
 # host/packaging/packaging.cmake after windows/installers.cmake.
 
-set(windows_tests "${PROJECT_SOURCE_DIR}/host/tests/windows")
+set(windows_tests "${PROJECT_SOURCE_DIR}/host/tests/win32")
 # The SDK's own WebView2Loader.dll, which the installers must carry as Microsoft signed it.
 include("${PROJECT_SOURCE_DIR}/cmake/webview2/WebView2Sdk.cmake")
 

@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # Sourced by the Windows tests that run programs in the build's wine prefix: the window
-# tests' setup (../window/lib.sh), then a wineserver of the test's own, running from before
+# tests' setup (../gtk/lib.sh), then a wineserver of the test's own, running from before
 # the test's first wine program until the test ends; and the helpers of the tests that run
 # the shipped program beside the stand-in runtime and read its dialogs.
 #
@@ -13,8 +13,8 @@
 #
 # Environment: WINE_RUN and WINEPREFIX (wine-run and the build's prefix).
 
-# shellcheck source=../window/lib.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../window/lib.sh"
+# shellcheck source=../gtk/lib.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../gtk/lib.sh"
 
 stop_wineserver() { "$(dirname "${BASH_SOURCE[0]}")/stop-wine" "$WINEPREFIX"; }
 on_exit+=(stop_wineserver)

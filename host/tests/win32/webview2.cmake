@@ -1,6 +1,6 @@
 # The WebView2 layer's tests under wine: the request path against stand-ins for the
 # runtime, its answers against the Linux host's, and the missing-runtime dialog of the
-# shipped executable. Included by host/src/platform/win32/CMakeLists.txt.
+# shipped executable. Included by this folder's CMakeLists.txt.
 
 
 add_library(orvalune_webview2_doubles STATIC "${windows_tests}/webview2_doubles.cpp")
@@ -76,10 +76,10 @@ set_target_properties(webview-driver url-handler PROPERTIES RUNTIME_OUTPUT_DIREC
 cmake_path(GET ORVALUNE_PACKER PARENT_PATH native_host)
 cmake_path(GET native_host PARENT_PATH native_build)
 
-# The program with every built-in command and the tests' own (tests/window/test_commands.cpp),
+# The program with every built-in command and the tests' own (tests/test_commands.cpp),
 # its dialogs answered from the file ORVALUNE_PROBE_DIALOG_FILE names and the door's counts
 # printed when its window closes; never shipped, and the shipped one has neither.
-add_library(orvalune_windows_test_commands STATIC "${host}/tests/window/test_commands.cpp")
+add_library(orvalune_windows_test_commands STATIC "${host}/tests/test_commands.cpp")
 target_link_libraries(orvalune_windows_test_commands PUBLIC orvalune_core
   PRIVATE orvalune_warnings)
 orvalune_windows_program(orvalune-commands-host ${ORVALUNE_WEBVIEW_SOURCES})

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # shellcheck source-path=SCRIPTDIR
 # The door on WebView2: the test build of the program (every built-in command and the
-# tests' own, tests/window/test_commands.cpp) against the stand-in runtime, which raises
+# tests' own, tests/test_commands.cpp) against the stand-in runtime, which raises
 # web messages from a table of cases and records what the program posts back. Web messages
 # are on and host objects off; a good call is answered with its own id, an unknown command
 # and bad arguments with their codes; a message from another origin, from a look-alike host,
