@@ -47,13 +47,13 @@ ParsedAnswer parseAnswer(const std::string& text) {
   if (const auto* ok = object->if_contains("ok"); ok && ok->is_bool()) parsed.ok = ok->get_bool();
   const auto* failure = object->if_contains("error");
   if (failure && failure->is_object()) {
-    const auto text = [&](std::string_view key) -> std::string {
+    const auto stringAt = [&](std::string_view key) -> std::string {
       const auto* value = failure->get_object().if_contains(key);
       if (!value || !value->is_string()) return "";
       return std::string(value->get_string());
     };
-    parsed.code = text("code");
-    parsed.message = text("message");
+    parsed.code = stringAt("code");
+    parsed.message = stringAt("message");
   }
   return parsed;
 }
