@@ -68,6 +68,8 @@ async function serving() {
   }
   const saving = {
     saveAs: summarise(real.get('commands saveAs 512KiB')),
+    parse: summarise(real.get('commands parse 512KiB')),
+    atomic: summarise(real.get('commands atomic write 512KiB')),
     ofstream: summarise(real.get('commands ofstream 512KiB')),
   };
   // How the executable carries each file, as the benchmark found it in the table:
@@ -374,6 +376,21 @@ try {
     spread(saving.ofstream),
     times(saveRatio),
     verdict(saveRatio <= 2, '<= 2'),
+  );
+  // Its two large parts, each alone against the same baseline.
+  row(
+    '  the JSON library parsing the message alone',
+    spread(saving.parse),
+    spread(saving.ofstream),
+    times(saving.parse.median / saving.ofstream.median),
+    '-',
+  );
+  row(
+    '  the atomic write alone (flushed to the disk, renamed)',
+    spread(saving.atomic),
+    spread(saving.ofstream),
+    times(saving.atomic.median / saving.ofstream.median),
+    '-',
   );
 
   section('5. Sizes and memory: each file as the executable carries it, vs as built');

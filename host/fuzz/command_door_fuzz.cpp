@@ -7,11 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <boost/json/parse.hpp>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,12 +64,14 @@ bool lowercase(std::string_view text) {
   return std::ranges::all_of(text, [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
-// The id a reader independent of the door sees: the envelope's, when the text parses as an
-// object; otherwise the digits after the client's own start.
+// The id a reader independent of the door sees (the library's own parse, without the
+// door's checks): the envelope's, when the text parses as an object; otherwise the digits
+// after the client's own start.
 std::optional<std::int64_t> idOf(std::string_view text) {
-  const auto parsed = nlohmann::json::parse(text, nullptr, false);
-  if (parsed.is_object() && parsed.contains("id") && parsed["id"].is_number_integer()) {
-    return parsed["id"].get<std::int64_t>();
+  boost::json::error_code error;
+  const auto parsed = boost::json::parse(text, error);
+  if (const auto* object = parsed.if_object()) {
+    if (const auto* id = object->if_contains("id"); id && id->is_int64()) return id->get_int64();
   }
   constexpr std::string_view kStart = R"({"v":1,"id":)";
   if (!text.starts_with(kStart)) return std::nullopt;
@@ -131,11 +133,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   require(answers.size() <= 1, "at most one answer per message", text);
   if (answers.empty()) return 0;
-  const auto answer = nlohmann::json::parse(answers.front(), nullptr, false);
-  require(answer.is_object() && answer.contains("id"), "an answer is an object with an id",
-          answers.front());
+  boost::json::error_code error;
+  const auto answer = boost::json::parse(answers.front(), error);
+  const auto* answered = answer.if_object() ? answer.get_object().if_contains("id") : nullptr;
+  require(answered && answered->is_int64(), "an answer is an object with an id", answers.front());
   require(fuzz::isValidUtf8(answers.front()), "an answer is UTF-8", answers.front());
   const auto id = idOf(text);
-  require(id.has_value() && answer["id"] == *id, "the answer carries the message's own id", text);
+  require(id.has_value() && answered->get_int64() == *id, "the answer carries the message's own id",
+          text);
   return 0;
 }

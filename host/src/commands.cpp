@@ -1,40 +1,61 @@
 #include "commands.h"
 
-// The only file that includes the whole JSON library; the rest of the host sees fields.
+// The only file of the core that sees the JSON library; the rest of the host sees fields.
 #include <algorithm>
 #include <atomic>
+#include <boost/json/basic_parser_impl.hpp>
+#include <boost/json/serialize.hpp>
+#include <boost/json/value.hpp>
+#include <boost/json/value_stack.hpp>
 #include <charconv>
 #include <cstdio>
 #include <exception>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
 
 #include "origin.h"
+#include "text.h"
 
 namespace orvalune {
 namespace {
 
-using nlohmann::json;
+namespace json = boost::json;
+
+// The library writes a string's bytes as they are; file names on Linux are bytes, and a
+// page may hold lone surrogates, so whatever is not UTF-8 leaves as U+FFFD rather than as a
+// malformed reply.
+json::string utf8Text(std::string_view bytes) {
+  if (isUtf8(bytes)) return {bytes};
+  return {toValidUtf8(std::string(bytes))};
+}
+
 // Answers keep their keys in the order written ({"id","ok","value"}), which people reading
-// them in a log expect.
-using Written = nlohmann::ordered_json;
+// them in a log expect: the library's objects keep the order of insertion.
+std::string dumped(const json::value& value) { return json::serialize(value); }
 
-std::string dumped(const Written& value) {
-  // File names on Linux are bytes, and a page may hold lone surrogates: whatever is not
-  // UTF-8 leaves as U+FFFD rather than as an exception or a malformed reply.
-  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+json::value toJson(const FieldValue& value) {
+  return std::visit(
+      [](const auto& held) -> json::value {
+        using Held = std::decay_t<decltype(held)>;
+        if constexpr (std::is_same_v<Held, std::string>) {
+          return utf8Text(held);
+        } else if constexpr (std::is_same_v<Held, std::vector<std::string>>) {
+          json::array list;
+          list.reserve(held.size());
+          for (const auto& entry : held) list.emplace_back(utf8Text(entry));
+          return list;
+        } else {
+          return held;
+        }
+      },
+      value);
 }
 
-Written toJson(const FieldValue& value) {
-  return std::visit([](const auto& held) { return Written(held); }, value);
-}
-
-Written toJson(const std::vector<FieldDeclaration>& fields, const ResultFields& values) {
+json::value toJson(const std::vector<FieldDeclaration>& fields, const ResultFields& values) {
   if (!values) return nullptr;
-  Written object = Written::object();
+  json::object object;
   for (std::size_t i = 0; i < fields.size() && i < values->size(); ++i) {
-    object[std::string(fields[i].name)] = toJson((*values)[i]);
+    object[fields[i].name] = toJson((*values)[i]);
   }
   return object;
 }
@@ -59,56 +80,127 @@ std::optional<std::int64_t> leadingId(std::string_view text) {
   return id;
 }
 
-// The id of a parsed envelope: a whole number the page's numbers keep exactly.
-std::optional<std::int64_t> envelopeId(const json& envelope) {
-  if (!envelope.is_object()) return std::nullopt;
-  const auto found = envelope.find("id");
-  if (found == envelope.end() || !found->is_number_integer()) return std::nullopt;
-  if (found->is_number_unsigned()) {
-    const auto id = found->get<std::uint64_t>();
-    if (id > static_cast<std::uint64_t>(kLargestSafeInteger)) return std::nullopt;
-    return static_cast<std::int64_t>(id);
+// A whole number of the message, when it is one: the library keeps those past the largest
+// signed one as unsigned, and reads a number with a fraction or an exponent as a double.
+std::optional<std::int64_t> wholeNumber(const json::value& value, std::int64_t min,
+                                        std::int64_t max) {
+  if (const auto* number = value.if_int64()) {
+    if (*number < min || *number > max) return std::nullopt;
+    return *number;
   }
-  const auto id = found->get<std::int64_t>();
-  if (id < 0) return std::nullopt;
-  return id;
+  if (const auto* number = value.if_uint64()) {
+    if (max < 0 || *number > static_cast<std::uint64_t>(max)) return std::nullopt;
+    return static_cast<std::int64_t>(*number);
+  }
+  return std::nullopt;
+}
+
+// The id of a parsed envelope: a whole number the page's numbers keep exactly.
+std::optional<std::int64_t> envelopeId(const json::object& envelope) {
+  const auto* id = envelope.if_contains("id");
+  if (!id) return std::nullopt;
+  return wholeNumber(*id, 0, kLargestSafeInteger);
 }
 
 enum class ParseRefusal { NotJson, TooDeep, DuplicateKey };
 
-// Without exceptions, with the nesting limited and a key given twice refused (which of the
-// two a reader takes is not something the page and the host should disagree on).
-std::variant<json, ParseRefusal> parseLimited(std::string_view text, int maxDepth) {
-  bool tooDeep = false;
+// The library's parser building the library's values, as its own parse() does, and
+// refusing a key given twice in one object: which of the two a reader takes is not
+// something the page and the host should disagree on (the library keeps the last).
+class CheckedValues {
+ public:
+  static constexpr std::size_t max_object_size = json::object::max_size();
+  static constexpr std::size_t max_array_size = json::array::max_size();
+  static constexpr std::size_t max_key_size = json::string::max_size();
+  static constexpr std::size_t max_string_size = json::string::max_size();
+
+  json::value_stack values;
   bool duplicate = false;
-  std::vector<std::set<std::string>> keys;
-  auto check = [&](int depth, json::parse_event_t event, json& parsed) {
-    switch (event) {
-      case json::parse_event_t::object_start:
-      case json::parse_event_t::array_start:
-        if (depth >= maxDepth) tooDeep = true;
-        if (event == json::parse_event_t::object_start) keys.emplace_back();
-        break;
-      case json::parse_event_t::object_end:
-        if (!keys.empty()) keys.pop_back();
-        break;
-      case json::parse_event_t::key:
-        if (!keys.empty() && !keys.back().insert(parsed.get<std::string>()).second) {
-          duplicate = true;
-        }
-        break;
-      default:
-        break;
+
+  bool on_document_begin(json::error_code&) { return true; }
+  bool on_document_end(json::error_code&) { return true; }
+  bool on_object_begin(json::error_code&) {
+    keys_.emplace_back();
+    return true;
+  }
+  bool on_object_end(std::size_t size, json::error_code&) {
+    keys_.pop_back();
+    values.push_object(size);
+    return true;
+  }
+  bool on_array_begin(json::error_code&) { return true; }
+  bool on_array_end(std::size_t size, json::error_code&) {
+    values.push_array(size);
+    return true;
+  }
+  // A key arrives in parts when it holds escapes; it is compared whole.
+  bool on_key_part(json::string_view part, std::size_t, json::error_code&) {
+    key_.append(part.data(), part.size());
+    values.push_chars(part);
+    return true;
+  }
+  bool on_key(json::string_view last, std::size_t, json::error_code& error) {
+    key_.append(last.data(), last.size());
+    const bool fresh = keys_.back().insert(std::move(key_)).second;
+    key_.clear();
+    if (!fresh) {
+      duplicate = true;
+      error = json::error::syntax;
+      return false;
     }
-    // What lies past the limit is not kept; parsing goes on to the end only to find the
-    // text's own end, within the size already checked.
-    return !tooDeep && !duplicate;
-  };
-  auto value = json::parse(text.begin(), text.end(), check, /*allow_exceptions=*/false);
-  if (tooDeep) return ParseRefusal::TooDeep;
-  if (duplicate) return ParseRefusal::DuplicateKey;
-  if (value.is_discarded()) return ParseRefusal::NotJson;
-  return value;
+    values.push_key(last);
+    return true;
+  }
+  bool on_string_part(json::string_view part, std::size_t, json::error_code&) {
+    values.push_chars(part);
+    return true;
+  }
+  bool on_string(json::string_view last, std::size_t, json::error_code&) {
+    values.push_string(last);
+    return true;
+  }
+  bool on_number_part(json::string_view, json::error_code&) { return true; }
+  bool on_int64(std::int64_t number, json::string_view, json::error_code&) {
+    values.push_int64(number);
+    return true;
+  }
+  bool on_uint64(std::uint64_t number, json::string_view, json::error_code&) {
+    values.push_uint64(number);
+    return true;
+  }
+  bool on_double(double number, json::string_view, json::error_code&) {
+    values.push_double(number);
+    return true;
+  }
+  bool on_bool(bool value, json::error_code&) {
+    values.push_bool(value);
+    return true;
+  }
+  bool on_null(json::error_code&) {
+    values.push_null();
+    return true;
+  }
+  bool on_comment_part(json::string_view, json::error_code&) { return true; }
+  bool on_comment(json::string_view, json::error_code&) { return true; }
+
+ private:
+  std::vector<std::set<std::string>> keys_;  // of each object being read
+  std::string key_;
+};
+
+// Without exceptions, with the nesting limited, text that is not UTF-8 refused (the
+// library's default) and a key given twice refused.
+std::variant<json::value, ParseRefusal> parseLimited(std::string_view text, int maxDepth) {
+  json::parse_options options;
+  options.max_depth = static_cast<std::size_t>(maxDepth);
+  json::basic_parser<CheckedValues> parser(options);
+  parser.handler().values.reset();
+  json::error_code error;
+  const auto used = parser.write_some(false, text.data(), text.size(), error);
+  if (parser.handler().duplicate) return ParseRefusal::DuplicateKey;
+  if (error == json::error::too_deep) return ParseRefusal::TooDeep;
+  if (error || used != text.size()) return ParseRefusal::NotJson;
+  return parser.handler().values.release();
 }
 
 std::optional<CommandFailure> badArgument(std::string_view name, std::string_view problem) {
@@ -118,24 +210,30 @@ std::optional<CommandFailure> badArgument(std::string_view name, std::string_vie
   return CommandFailure{ErrorCode::BadArguments, std::move(message)};
 }
 
-std::optional<CommandFailure> checkString(const FieldDeclaration& declared, const json& value,
-                                          std::size_t maxLength) {
-  if (!value.is_string()) return badArgument(declared.name, "must be a string");
-  const auto& text = value.get_ref<const std::string&>();
-  if (text.size() > maxLength) return badArgument(declared.name, "is too long");
-  if (declared.limits.accepts && !declared.limits.accepts(text))
+std::optional<CommandFailure> checkString(const FieldDeclaration& declared,
+                                          const json::value& value, std::size_t maxLength) {
+  const auto* text = value.if_string();
+  if (!text) return badArgument(declared.name, "must be a string");
+  if (text->size() > maxLength) return badArgument(declared.name, "is too long");
+  if (declared.limits.accepts && !declared.limits.accepts(*text))
     return badArgument(declared.name, "is not accepted");
   return std::nullopt;
 }
 
+std::string ownString(const json::value& value) {
+  const auto& text = value.get_string();
+  return {text.data(), text.size()};
+}
+
 // Exact keys, each of its declared type and within its limits; the values in field order.
 std::variant<std::vector<FieldValue>, CommandFailure> checkArguments(
-    const std::vector<FieldDeclaration>& fields, const json& args) {
-  if (!args.is_object()) {
+    const std::vector<FieldDeclaration>& fields, const json::value& value) {
+  const auto* args = value.if_object();
+  if (!args) {
     return CommandFailure{ErrorCode::BadArguments, "the arguments must be an object"};
   }
-  for (const auto& item : args.items()) {
-    const auto& key = item.key();
+  for (const auto& item : *args) {
+    const auto key = item.key();
     if (std::ranges::none_of(
             fields, [&](const FieldDeclaration& declared) { return declared.name == key; })) {
       return CommandFailure{ErrorCode::BadArguments, "an argument this command does not take"};
@@ -144,48 +242,48 @@ std::variant<std::vector<FieldValue>, CommandFailure> checkArguments(
   std::vector<FieldValue> values;
   values.reserve(fields.size());
   for (const auto& declared : fields) {
-    const auto found = args.find(std::string(declared.name));
-    if (found == args.end()) return *badArgument(declared.name, "is missing");
+    const auto* found = args->if_contains(declared.name);
+    if (!found) return *badArgument(declared.name, "is missing");
     const auto& value = *found;
     std::optional<CommandFailure> failure;
     switch (declared.type) {
       case FieldType::String:
         failure = checkString(declared, value, declared.limits.maxLength);
-        if (!failure) values.emplace_back(value.get<std::string>());
+        if (!failure) values.emplace_back(ownString(value));
         break;
       case FieldType::Integer:
-        if (!value.is_number_integer()) {
+        if (!value.is_int64() && !value.is_uint64()) {
           failure = badArgument(declared.name, "must be a whole number");
-        } else if (value.is_number_unsigned() ? value.get<std::uint64_t>() >
-                                                    static_cast<std::uint64_t>(declared.limits.max)
-                                              : (value.get<std::int64_t>() < declared.limits.min ||
-                                                 value.get<std::int64_t>() > declared.limits.max)) {
-          failure = badArgument(declared.name, "is out of range");
+        } else if (const auto number =
+                       wholeNumber(value, declared.limits.min, declared.limits.max)) {
+          values.emplace_back(*number);
         } else {
-          values.emplace_back(value.get<std::int64_t>());
+          failure = badArgument(declared.name, "is out of range");
         }
         break;
       case FieldType::Boolean:
-        if (!value.is_boolean()) {
-          failure = badArgument(declared.name, "must be true or false");
+        if (const auto* flag = value.if_bool()) {
+          values.emplace_back(*flag);
         } else {
-          values.emplace_back(value.get<bool>());
+          failure = badArgument(declared.name, "must be true or false");
         }
         break;
       case FieldType::StringList: {
-        if (!value.is_array()) {
+        const auto* list = value.if_array();
+        if (!list) {
           failure = badArgument(declared.name, "must be a list of strings");
           break;
         }
-        if (value.size() > declared.limits.maxLength) {
+        if (list->size() > declared.limits.maxLength) {
           failure = badArgument(declared.name, "has too many entries");
           break;
         }
         std::vector<std::string> entries;
-        for (const auto& entry : value) {
+        entries.reserve(list->size());
+        for (const auto& entry : *list) {
           failure = checkString(declared, entry, declared.limits.maxEntryLength);
           if (failure) break;
-          entries.push_back(entry.get<std::string>());
+          entries.push_back(ownString(entry));
         }
         if (!failure) values.emplace_back(std::move(entries));
         break;
@@ -199,7 +297,7 @@ std::variant<std::vector<FieldValue>, CommandFailure> checkArguments(
 std::string failureText(std::int64_t id, ErrorCode code, std::string_view message) {
   return dumped({{"id", id},
                  {"ok", false},
-                 {"error", {{"code", errorCodeName(code)}, {"message", message}}}});
+                 {"error", {{"code", errorCodeName(code)}, {"message", utf8Text(message)}}}});
 }
 
 const char* typeName(FieldType type) {
@@ -216,8 +314,8 @@ const char* typeName(FieldType type) {
   return "";
 }
 
-Written describeFields(const std::vector<FieldDeclaration>& fields) {
-  Written described = Written::array();
+json::array describeFields(const std::vector<FieldDeclaration>& fields) {
+  json::array described;
   for (const auto& declared : fields)
     described.push_back({{"name", declared.name}, {"type", typeName(declared.type)}});
   return described;
@@ -316,27 +414,28 @@ void CommandDoor::receive(std::string_view sender, std::string_view text, Answer
     }
     return;
   }
-  const auto& envelope = std::get<json>(parsed);
-  const auto id = envelopeId(envelope);
+  const auto* envelope = std::get<json::value>(parsed).if_object();
+  const auto id = envelope ? envelopeId(*envelope) : std::nullopt;
   if (!id) {
     refuse(std::nullopt, ErrorCode::BadRequest, "");
     return;
   }
-  const auto version = envelope.find("v");
-  const auto name = envelope.find("cmd");
-  if (envelope.size() != 4 || version == envelope.end() || *version != 1 ||
-      name == envelope.end() || !name->is_string() || !envelope.contains("args")) {
+  const auto* version = envelope->if_contains("v");
+  const auto* name = envelope->if_contains("cmd");
+  const auto* args = envelope->if_contains("args");
+  if (envelope->size() != 4 || !version || wholeNumber(*version, 1, 1) != 1 || !name ||
+      !name->is_string() || !args) {
     refuse(id, ErrorCode::BadRequest, "the message is not a version 1 call");
     return;
   }
-  const auto& commandName = name->get_ref<const std::string&>();
+  const std::string_view commandName = name->get_string();
   const auto command = std::ranges::find_if(
       state.commands, [&](const Command& listed) { return listed.name == commandName; });
   if (command == state.commands.end()) {
     refuse(id, ErrorCode::UnknownCommand, "no such command");
     return;
   }
-  auto checked = checkArguments(command->arguments, envelope["args"]);
+  auto checked = checkArguments(command->arguments, *args);
   if (auto* failure = std::get_if<CommandFailure>(&checked)) {
     refuse(id, failure->code, failure->message);
     return;
@@ -411,22 +510,25 @@ std::string eventMessage(std::string_view name, const std::vector<FieldDeclarati
 
 std::string describeCommands(std::span<const Command> commands,
                              std::span<const EventDeclaration> events) {
-  Written described = {
-      {"errors", Written::array()}, {"commands", Written::array()}, {"events", Written::array()}};
+  json::array errors;
   for (auto code = ErrorCode::BadRequest; code <= ErrorCode::Failed;
        code = static_cast<ErrorCode>(static_cast<int>(code) + 1)) {
-    described["errors"].push_back(errorCodeName(code));
+    errors.emplace_back(errorCodeName(code));
   }
+  json::array described;
   for (const auto& command : commands) {
-    described["commands"].push_back({{"name", command.name},
-                                     {"arguments", describeFields(command.arguments)},
-                                     {"result", describeFields(command.result)},
-                                     {"nullable", command.resultNullable}});
+    described.push_back({{"name", command.name},
+                         {"arguments", describeFields(command.arguments)},
+                         {"result", describeFields(command.result)},
+                         {"nullable", command.resultNullable}});
   }
+  json::array declaredEvents;
   for (const auto& event : events) {
-    described["events"].push_back({{"name", event.name}, {"value", describeFields(event.value)}});
+    declaredEvents.push_back({{"name", event.name}, {"value", describeFields(event.value)}});
   }
-  return described.dump(2);
+  return dumped({{"errors", std::move(errors)},
+                 {"commands", std::move(described)},
+                 {"events", std::move(declaredEvents)}});
 }
 
 }  // namespace orvalune

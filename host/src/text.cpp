@@ -81,13 +81,25 @@ std::string percentDecodeUtf8(std::string_view text) {
   return toValidUtf8(std::move(bytes));
 }
 
-std::string toValidUtf8(std::string bytes) {
+namespace {
+
+// Where the first ill-formed sequence starts, or the size when there is none.
+std::size_t wellFormedPrefix(std::string_view bytes) {
   std::size_t at = 0;
   while (at < bytes.size()) {
     const auto step = utf8StepAt(bytes, at);
     if (!step.wellFormed) break;
     at += step.length;
   }
+  return at;
+}
+
+}  // namespace
+
+bool isUtf8(std::string_view bytes) { return wellFormedPrefix(bytes) == bytes.size(); }
+
+std::string toValidUtf8(std::string bytes) {
+  std::size_t at = wellFormedPrefix(bytes);
   if (at == bytes.size()) return bytes;
 
   std::string valid(bytes, 0, at);

@@ -14,4 +14,7 @@ std::string percentDecodeUtf8(std::string_view text);
 // input, the usual case, is returned without a copy.
 std::string toValidUtf8(std::string bytes);
 
+// Whether every byte belongs to a well-formed UTF-8 sequence (read in place, not copied).
+bool isUtf8(std::string_view bytes);
+
 }  // namespace orvalune

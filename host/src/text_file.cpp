@@ -78,7 +78,9 @@ std::filesystem::path temporaryBeside(const std::filesystem::path& path, std::mt
 }  // namespace
 
 bool writeTextAtomically(const std::filesystem::path& path, std::string_view text) {
-  std::mt19937_64 random(std::random_device{}());
+  // Seeded once per thread rather than from the system's source of randomness at every
+  // save: the names need only differ, and O_EXCL keeps two writers apart when they do not.
+  thread_local std::mt19937_64 random(std::random_device{}());
   std::filesystem::path temporary;
   int descriptor = -1;
   for (int attempt = 0; attempt < 8 && descriptor < 0; ++attempt) {
@@ -108,11 +110,6 @@ std::variant<std::string, TextFileError> readTextFile(const std::filesystem::pat
   if (bytes.size() > maxBytes) return TextFileError::TooLarge;
   if (!isUtf8(bytes)) return TextFileError::NotText;
   return bytes;
-}
-
-bool isUtf8(std::string_view bytes) {
-  // toValidUtf8 copies only what it has to repair, so an equal result is well-formed input.
-  return toValidUtf8(std::string(bytes)) == bytes;
 }
 
 }  // namespace orvalune

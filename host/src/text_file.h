@@ -19,7 +19,4 @@ bool writeTextAtomically(const std::filesystem::path& path, std::string_view tex
 std::variant<std::string, TextFileError> readTextFile(const std::filesystem::path& path,
                                                       std::size_t maxBytes);
 
-// Whether every byte belongs to a well-formed UTF-8 sequence.
-bool isUtf8(std::string_view bytes);
-
 }  // namespace orvalune

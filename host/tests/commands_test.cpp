@@ -88,7 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"not JSON", std::string(kSender), R"({"v":1,"id":7,"cmd":)", "bad_request"},
         RefusalCase{"invalid UTF-8", std::string(kSender), call(7, "test.echo", "{\"text\":\"\xff\"}"), "bad_request"},
         RefusalCase{"nested too deeply", std::string(kSender), call(7, "test.echo", R"({"text":)" + nested(16) + "}"), "bad_request"},
+        // 16 levels with the envelope and the arguments are read, and only then refused by the argument's type; one more is not read
+        RefusalCase{"nested to the depth limit", std::string(kSender), call(7, "test.echo", R"({"text":)" + nested(14) + R"(,"count":1,"flag":true,"tags":[]})"), "bad_arguments"},
+        RefusalCase{"nested one past the depth limit", std::string(kSender), call(7, "test.echo", R"({"text":)" + nested(15) + R"(,"count":1,"flag":true,"tags":[]})"), "bad_request"},
         RefusalCase{"a key given twice", std::string(kSender), R"({"v":1,"id":7,"cmd":"test.echo","args":{},"id":8})", std::nullopt},
+        RefusalCase{"an argument given twice", std::string(kSender), call(7, "test.echo", R"({"text":"hi","count":3,"flag":true,"tags":[],"text":"ho"})"), std::nullopt},
+        RefusalCase{"an argument given twice, once escaped", std::string(kSender), call(7, "test.echo", R"({"text":"hi","count":3,"flag":true,"tags":[],"te\u0078t":"ho"})"), std::nullopt},
+        RefusalCase{"the same key in two objects is no repeat", std::string(kSender), call(7, "test.echo", R"({"text":"hi","count":3,"flag":true,"tags":[],"v":1})"), "bad_arguments"},
         RefusalCase{"no id", std::string(kSender), R"({"v":1,"cmd":"test.echo","args":{}})", std::nullopt},
         RefusalCase{"a negative id", std::string(kSender), call(-7, "test.echo", kGoodArgs), std::nullopt},
         RefusalCase{"a fractional id", std::string(kSender), R"({"v":1,"id":7.5,"cmd":"test.echo","args":{}})", std::nullopt},

@@ -1,6 +1,6 @@
 #include "door_support.h"
 
-#include <nlohmann/json.hpp>
+#include <boost/json/parse.hpp>
 #include <stdexcept>
 
 #include "config.h"
@@ -38,14 +38,22 @@ void PreparedDialogs::chooseFileToOpen(std::span<const std::string> patterns, Ch
 }
 
 ParsedAnswer parseAnswer(const std::string& text) {
-  const auto answer = nlohmann::json::parse(text, nullptr, false);
+  boost::json::error_code error;
+  const auto answer = boost::json::parse(text, error);
   ParsedAnswer parsed;
-  if (!answer.is_object()) return parsed;
-  parsed.id = answer.value("id", std::int64_t{-1});
-  parsed.ok = answer.value("ok", false);
-  if (answer.contains("error")) {
-    parsed.code = answer["error"].value("code", "");
-    parsed.message = answer["error"].value("message", "");
+  const auto* object = answer.if_object();
+  if (!object) return parsed;
+  if (const auto* id = object->if_contains("id"); id && id->is_int64()) parsed.id = id->get_int64();
+  if (const auto* ok = object->if_contains("ok"); ok && ok->is_bool()) parsed.ok = ok->get_bool();
+  const auto* failure = object->if_contains("error");
+  if (failure && failure->is_object()) {
+    const auto stringAt = [&](std::string_view key) -> std::string {
+      const auto* value = failure->get_object().if_contains(key);
+      if (!value || !value->is_string()) return "";
+      return std::string(value->get_string());
+    };
+    parsed.code = stringAt("code");
+    parsed.message = stringAt("message");
   }
   return parsed;
 }
