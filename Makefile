@@ -84,8 +84,7 @@ build-fuzz/compile_commands.json:
 
 # The Pester tests of the CI's PowerShell scripts: what they decide, which needs no Windows.
 test-powershell: bootstrap
-	@BUILD=$(BUILD) scripts/ci/pwsh -Command '$$c = New-PesterConfiguration; \
-	  $$c.Run.Path = "scripts/ci"; $$c.Run.Exit = $$true; Invoke-Pester -Configuration $$c'
+	@BUILD=$(BUILD) scripts/ci/pwsh -Command '$$c = New-PesterConfiguration; $$c.Run.Path = "scripts/ci"; $$c.Run.Exit = $$true; Invoke-Pester -Configuration $$c'
 
 # The browser tests against the page of a running program, attached over the DevTools
 # protocol: here Debian's Chromium showing orvalune-serve's page; the installed Windows
