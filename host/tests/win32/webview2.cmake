@@ -8,7 +8,8 @@ target_include_directories(orvalune_webview2_doubles PUBLIC "${windows_tests}")
 target_link_libraries(orvalune_webview2_doubles PUBLIC orvalune_host orvalune_webview2_sdk
   ole32 uuid PRIVATE orvalune_warnings)
 
-add_executable(web-resource-tests "${windows_tests}/web_resource_test.cpp")
+add_executable(web-resource-tests "${windows_tests}/web_resource_test.cpp"
+  "${windows_tests}/ui_thread_test.cpp")
 target_link_libraries(web-resource-tests PRIVATE orvalune_web_resource orvalune_assets
   orvalune_webview2_doubles GTest::gtest_main orvalune_warnings)
 

@@ -17,10 +17,13 @@
 #include <wrl/client.h>
 
 #include <atomic>
+#include <deque>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/win32/com_object.h"
+#include "platform/win32/ui_thread.h"
 
 namespace orvalune::testing {
 
@@ -165,9 +168,33 @@ class FakeEnvironment final : public CountedObject<ICoreWebView2Environment> {
   std::atomic<int> responsesToRefuse{0};  // the next so many calls fail with E_OUTOFMEMORY
 };
 
-// Dispatches the thread's messages until `done` holds or `timeoutMs` passes.
+// The window's thread without a window, for a responder driven alone: work posted from
+// any thread waits until the thread that made this runs it (pumpUntil does), in order. As
+// strict as the window's own: once ended, a post is refused and counted, and its work is
+// never run; work is run on the thread that made it only.
+class FakeUiThread final : public platform::UiThread {
+ public:
+  FakeUiThread() : owner_(GetCurrentThreadId()) {}
+  bool post(platform::UiWork work) override;
+  // Runs what waits; called from another thread, it runs nothing and counts the call.
+  void runPosted();
+  // What waits is let go without running; every later post is refused.
+  void end();
+
+  std::atomic<int> refusedPosts{0};
+  std::atomic<int> runsOffThread{0};
+
+ private:
+  const DWORD owner_;
+  std::mutex lock_;
+  std::deque<platform::UiWork> queue_;
+  bool ended_ = false;
+};
+
+// Dispatches the thread's messages, and runs what waits for `ui`, until `done` holds or
+// `timeoutMs` passes.
 template <typename Done>
-bool pumpUntil(Done done, DWORD timeoutMs) {
+bool pumpUntil(FakeUiThread& ui, Done done, DWORD timeoutMs) {
   const ULONGLONG deadline = GetTickCount64() + timeoutMs;
   while (!done()) {
     if (GetTickCount64() >= deadline) return false;
@@ -177,15 +204,17 @@ bool pumpUntil(Done done, DWORD timeoutMs) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
+    ui.runPosted();
   }
   return true;
 }
 
-// Dispatches the calling thread's messages until every deferral in `args` is completed or
-// `timeoutMs` passes; returns whether all were completed.
+// As pumpUntil, until every deferral in `args` is completed or `timeoutMs` passes; returns
+// whether all were completed.
 template <typename Range>
-bool pumpUntilCompleted(const Range& args, DWORD timeoutMs) {
+bool pumpUntilCompleted(FakeUiThread& ui, const Range& args, DWORD timeoutMs) {
   return pumpUntil(
+      ui,
       [&] {
         for (const auto& event : args) {
           if (event->deferral == nullptr || event->deferral->completions == 0) return false;

@@ -12,14 +12,17 @@
 #include "commands.h"
 #include "lib.h"
 #include "platform/win32/event_registrations.h"
+#include "platform/win32/ui_thread.h"
 
 namespace orvalune::platform {
 
 class WebMessages {
  public:
-  // The door for the product's `commands` over `window`'s web view; none when the product
-  // lists no command, and then the page has no way to the host (web messages stay off).
-  static std::unique_ptr<WebMessages> open(HWND window, const ProductCommands& commands,
+  // The door for the product's `commands` over `window`'s web view, its answers and the
+  // handlers that want the window's thread run through `ui`; none when the product lists no
+  // command, and then the page has no way to the host (web messages stay off).
+  static std::unique_ptr<WebMessages> open(HWND window, std::shared_ptr<UiThread> ui,
+                                           const ProductCommands& commands,
                                            const HostContext& context);
 
   WebMessages(const WebMessages&) = delete;
@@ -31,10 +34,6 @@ class WebMessages {
   // Takes every web message of `webView`'s top document; the handlers go into
   // `registrations`, which removes them before this ends.
   HRESULT attach(ICoreWebView2* webView, EventRegistrations& registrations);
-
-  // Runs the work posted back to the window's thread; the web view passes every message of
-  // the window.
-  void onWindowMessage(UINT message) noexcept;
 
  private:
   struct Shared;

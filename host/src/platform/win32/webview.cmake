@@ -16,9 +16,10 @@ if(NOT WEBVIEW2_SDK_FOUND)
 endif()
 set(ORVALUNE_WEBVIEW2 ON)
 
-# The request path alone, which the tests drive without a runtime; the rest of the layer
-# (webview.cpp, webview_loader.cpp, lockdown.cpp, web_messages.cpp) is compiled into the executable beside the shell.
-add_library(orvalune_web_resource STATIC web_resource.cpp)
+# The request path and the way back to the window's thread, which the tests drive without
+# a runtime; the rest of the layer (webview.cpp, webview_loader.cpp, lockdown.cpp,
+# web_messages.cpp) is compiled into the executable beside the shell.
+add_library(orvalune_web_resource STATIC web_resource.cpp ui_thread.cpp)
 target_link_libraries(orvalune_web_resource
   PUBLIC orvalune_host orvalune_webview2_sdk shlwapi ole32 uuid
   PRIVATE orvalune_warnings)
