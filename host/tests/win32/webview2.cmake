@@ -34,24 +34,19 @@ set_target_properties(web-resource-tests web-resource-answers web-resource-packe
   dismiss-dialog PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY "${ORVALUNE_HOST_BINARY_DIR}")
 
-# The names the program shows come from the identity, as the executable's do.
-set(wine_environment
-  "WINE_RUN=${windows_tests}/wine-run" "WINEPREFIX=${CMAKE_BINARY_DIR}/wine"
-  "PRODUCT_NAME=${ORVALUNE_PRODUCT_NAME}" "WINDOW_TITLE=${ORVALUNE_WINDOW_TITLE}")
-
 # One run of every case: under wine each process costs most of a second to start.
-add_test(NAME webview2.request_path COMMAND web-resource-tests --gtest_brief=1)
-set_tests_properties(webview2.request_path PROPERTIES LABELS windows FIXTURES_REQUIRED wine)
+orvalune_wine_test(webview2.request_path COMMAND web-resource-tests --gtest_brief=1)
 
 # The Linux host's answers come from the native build that made the packer.
 if(ORVALUNE_PACKER)
   cmake_path(GET ORVALUNE_PACKER PARENT_PATH native_host)
-  add_test(NAME webview2.linux_answers COMMAND bash "${windows_tests}/linux_answers_test.sh")
-  set_tests_properties(webview2.linux_answers PROPERTIES
-    LABELS windows
-    FIXTURES_REQUIRED wine
-    ENVIRONMENT
-    "${wine_environment};LINUX_ANSWERS=${native_host}/orvalune-answers;WINDOWS_ANSWERS=$<TARGET_FILE:web-resource-answers>;LINUX_FIXTURE_ANSWERS=${native_host}/orvalune-packed-fixture-answers;WINDOWS_FIXTURE_ANSWERS=$<TARGET_FILE:web-resource-packed-fixture-answers>")
+  orvalune_wine_test_environment(
+    "LINUX_ANSWERS=${native_host}/orvalune-answers"
+    "WINDOWS_ANSWERS=$<TARGET_FILE:web-resource-answers>"
+    "LINUX_FIXTURE_ANSWERS=${native_host}/orvalune-packed-fixture-answers"
+    "WINDOWS_FIXTURE_ANSWERS=$<TARGET_FILE:web-resource-packed-fixture-answers>")
+  orvalune_wine_test(webview2.linux_answers
+    COMMAND bash "${windows_tests}/linux_answers_test.sh")
 endif()
 
 # The shipped executable against a stand-in runtime: how the layer sets the web view up,
@@ -88,29 +83,21 @@ target_link_libraries(orvalune-commands-host PRIVATE ${ORVALUNE_WEBVIEW_LIBRARIE
   orvalune_windows_test_commands)
 target_compile_definitions(orvalune-commands-host PRIVATE ORVALUNE_COMMANDS_PROBE)
 
-# What the window tests under wine find their programs by, the same for each.
-set(webview2_window_test_environment ${wine_environment}
+# What the window tests under wine find their programs by, beside this folder's.
+orvalune_wine_test_environment(
   "POLICY_FILE=${native_build}/content-security-policy.txt"
-  "ORVALUNE=$<TARGET_FILE:${executable}>"
   "COMMANDS_HOST=$<TARGET_FILE:orvalune-commands-host>"
   "FAKE_LOADER=$<TARGET_FILE:fake-webview2-loader>"
   "DISMISS_DIALOG=$<TARGET_FILE:dismiss-dialog>"
   "WEBVIEW_DRIVER=$<TARGET_FILE:webview-driver>"
   "URL_HANDLER=$<TARGET_FILE:url-handler>"
-  "WINDOW_PROBE=$<TARGET_FILE:window_probe>"
-  "INSTANCE_HOLDER=$<TARGET_FILE:instance-holder>"
-  "IDENTIFIER=${ORVALUNE_IDENTIFIER}")
+  "INSTANCE_HOLDER=$<TARGET_FILE:instance-holder>")
 
 # orvalune_webview2_window_test(<name> <script> <timeout>): webview2.<name>, a window test
 # under wine; it takes its turn with the others, which change the prefix's DPI.
 function(orvalune_webview2_window_test name script timeout)
-  add_test(NAME webview2.${name} COMMAND bash "${windows_tests}/${script}")
-  set_tests_properties(webview2.${name} PROPERTIES
-    LABELS windows
-    TIMEOUT ${timeout}
-    FIXTURES_REQUIRED wine
-    RESOURCE_LOCK wine-prefix
-    ENVIRONMENT "${webview2_window_test_environment}")
+  orvalune_wine_test(webview2.${name} SHARED_PREFIX TIMEOUT ${timeout}
+    COMMAND bash "${windows_tests}/${script}")
 endfunction()
 
 # The missing runtime's dialog, from the shipped executable alone.
