@@ -149,9 +149,8 @@ TEST_F(WebResourceTest, AnswersEachFileAndAMissingPathWithTheCoresAnswer) {
 
 TEST_F(WebResourceTest, AnswersATableWithoutTheEntryDocumentWithAnError) {
   const AssetTable empty{};
-  responder_ = WebResourceResponder::create(environment_.Get(),
-                                            {empty, hostConfig().contentSecurityPolicy, kOrigin},
-                                            ui_);
+  responder_ = WebResourceResponder::create(
+      environment_.Get(), {empty, hostConfig().contentSecurityPolicy, kOrigin}, ui_);
   const ComPtr<FakeEventArgs> args = answered(std::string(kOrigin) + "/index.html");
   ASSERT_NE(args->response, nullptr);
   EXPECT_EQ(args->response->status, 500);

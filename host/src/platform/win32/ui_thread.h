@@ -33,8 +33,7 @@ class UiThread {
 // The window's: the work runs when the window's loop dispatches the message it posts, which
 // the window's owner passes on through onWindowMessage. Shared with whatever may post from
 // a worker after the window is gone; its owner ends it on the window's thread.
-class WindowUiThread final : public UiThread,
-                             public std::enable_shared_from_this<WindowUiThread> {
+class WindowUiThread final : public UiThread, public std::enable_shared_from_this<WindowUiThread> {
  public:
   explicit WindowUiThread(HWND window) : window_(window) {}
 
