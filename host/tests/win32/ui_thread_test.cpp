@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "webview2_doubles.h"
+
 namespace orvalune::platform {
 namespace {
 
@@ -47,15 +49,8 @@ class UiThreadTest : public ::testing::Test {
 
   // The window's loop, until `done` holds or the patience is spent.
   template <typename Done>
-  bool pumpUntil(Done done) {
-    const ULONGLONG deadline = GetTickCount64() + kPatienceMs;
-    while (!done()) {
-      if (GetTickCount64() >= deadline) return false;
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-      MSG message;
-      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-    }
-    return true;
+  static bool pumpUntil(Done done) {
+    return testing::dispatchUntil(done, kPatienceMs);
   }
 
   // The messages already waiting for the window, each posted before this is called.

@@ -191,10 +191,9 @@ class FakeUiThread final : public platform::UiThread {
   bool ended_ = false;
 };
 
-// Dispatches the thread's messages, and runs what waits for `ui`, until `done` holds or
-// `timeoutMs` passes.
+// Dispatches the thread's messages until `done` holds or `timeoutMs` passes.
 template <typename Done>
-bool pumpUntil(FakeUiThread& ui, Done done, DWORD timeoutMs) {
+bool dispatchUntil(Done done, DWORD timeoutMs) {
   const ULONGLONG deadline = GetTickCount64() + timeoutMs;
   while (!done()) {
     if (GetTickCount64() >= deadline) return false;
@@ -204,9 +203,19 @@ bool pumpUntil(FakeUiThread& ui, Done done, DWORD timeoutMs) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
-    ui.runPosted();
   }
   return true;
+}
+
+// As dispatchUntil, running what waits for `ui` as well.
+template <typename Done>
+bool pumpUntil(FakeUiThread& ui, Done done, DWORD timeoutMs) {
+  return dispatchUntil(
+      [&] {
+        ui.runPosted();
+        return done();
+      },
+      timeoutMs);
 }
 
 // As pumpUntil, until every deferral in `args` is completed or `timeoutMs` passes; returns
