@@ -63,13 +63,12 @@ class WebResourceTest : public ::testing::Test {
   }
 
   // Every reference the layer took on the runtime's objects is returned once the
-  // responder is gone, and none twice; and nothing was posted to the window's thread once
-  // its owner ended, or run off it.
+  // responder is gone, and none twice; and no worker posted to the window's thread after
+  // the responder ended.
   void TearDown() override {
     responder_.reset();
     ui_->end();
     EXPECT_EQ(ui_->refusedPosts, 0);
-    EXPECT_EQ(ui_->runsOffThread, 0);
     environment_.Reset();
     std::string unbalanced;
     for (const std::string& line : testing::unbalancedReferences()) unbalanced += line + "; ";

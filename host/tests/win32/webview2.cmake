@@ -93,23 +93,21 @@ orvalune_wine_test_environment(
   "URL_HANDLER=$<TARGET_FILE:url-handler>"
   "INSTANCE_HOLDER=$<TARGET_FILE:instance-holder>")
 
-# orvalune_webview2_window_test(<name> <script> <timeout>): webview2.<name>, a window test
-# under wine; it takes its turn with the others, which change the prefix's DPI.
-function(orvalune_webview2_window_test name script timeout)
-  orvalune_wine_test(webview2.${name} SHARED_PREFIX TIMEOUT ${timeout}
-    COMMAND bash "${windows_tests}/${script}")
-endfunction()
-
+# Each window test below takes its turn with the others, which change the prefix's DPI.
 # The missing runtime's dialog, from the shipped executable alone.
-orvalune_webview2_window_test(missing_runtime missing_runtime_test.sh 180)
+orvalune_wine_test(webview2.missing_runtime SHARED_PREFIX TIMEOUT 180
+  COMMAND bash "${windows_tests}/missing_runtime_test.sh")
 # Every failure after the loader was found, and the loader missing, shown in a dialog.
-orvalune_webview2_window_test(failures webview_failures_test.sh 300)
-orvalune_webview2_window_test(setup webview_setup_test.sh 180)
+orvalune_wine_test(webview2.failures SHARED_PREFIX TIMEOUT 300
+  COMMAND bash "${windows_tests}/webview_failures_test.sh")
+orvalune_wine_test(webview2.setup SHARED_PREFIX TIMEOUT 180
+  COMMAND bash "${windows_tests}/webview_setup_test.sh")
 # The window locked down: the stand-in raises navigations, new windows, permission
 # requests, context menus, keys and a dropped file from a table of cases, and what the
 # layer hands out reaches url-handler.exe, registered in the prefix for http, https and
 # mailto; and a runtime too old for the newer interfaces still starts.
-orvalune_webview2_window_test(lockdown webview_lockdown_test.sh 240)
+orvalune_wine_test(webview2.lockdown SHARED_PREFIX TIMEOUT 240
+  COMMAND bash "${windows_tests}/webview_lockdown_test.sh")
 
 # One instance: a second launch hands over to the first, and one that gets no answer starts.
 add_executable(instance-holder "${windows_tests}/instance_holder.cpp")
@@ -117,7 +115,9 @@ target_link_options(instance-holder PRIVATE -municode)
 target_link_libraries(instance-holder PRIVATE orvalune_host orvalune_warnings)
 set_target_properties(instance-holder PROPERTIES RUNTIME_OUTPUT_DIRECTORY
   "${ORVALUNE_HOST_BINARY_DIR}")
-orvalune_webview2_window_test(single_instance single_instance_test.sh 240)
+orvalune_wine_test(webview2.single_instance SHARED_PREFIX TIMEOUT 240
+  COMMAND bash "${windows_tests}/single_instance_test.sh")
 
 # The door between the page and the test build's commands, through web messages.
-orvalune_webview2_window_test(commands webview_commands_test.sh 240)
+orvalune_wine_test(webview2.commands SHARED_PREFIX TIMEOUT 240
+  COMMAND bash "${windows_tests}/webview_commands_test.sh")

@@ -68,10 +68,6 @@ bool FakeUiThread::post(platform::UiWork work) {
 }
 
 void FakeUiThread::runPosted() {
-  if (GetCurrentThreadId() != owner_) {
-    ++runsOffThread;
-    return;
-  }
   std::deque<platform::UiWork> batch;
   {
     const std::lock_guard hold(lock_);

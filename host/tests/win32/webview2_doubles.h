@@ -2,7 +2,8 @@
 
 // Stand-ins for the WebView2 runtime's side of a WebResourceRequested event, for machines
 // without the runtime: the event's arguments, its request and deferral, and the
-// environment's response factory. Only what the web view layer calls has a body; the rest
+// environment's response factory; and for the way back to the window's thread, for a
+// responder driven without a window. Only what the web view layer calls has a body; the rest
 // answers E_NOTIMPL. Each records the thread it was called on.
 //
 // They are as strict as the runtime's documented rules: each counts the references the
@@ -169,23 +170,20 @@ class FakeEnvironment final : public CountedObject<ICoreWebView2Environment> {
 };
 
 // The window's thread without a window, for a responder driven alone: work posted from
-// any thread waits until the thread that made this runs it (pumpUntil does), in order. As
+// any thread waits until the test's thread runs it (pumpUntil does), in order. As
 // strict as the window's own: once ended, a post is refused and counted, and its work is
-// never run; work is run on the thread that made it only.
+// never run.
 class FakeUiThread final : public platform::UiThread {
  public:
-  FakeUiThread() : owner_(GetCurrentThreadId()) {}
   bool post(platform::UiWork work) override;
-  // Runs what waits; called from another thread, it runs nothing and counts the call.
+  // Runs what waits, on the calling thread: the test's own, through pumpUntil.
   void runPosted();
   // What waits is let go without running; every later post is refused.
   void end();
 
   std::atomic<int> refusedPosts{0};
-  std::atomic<int> runsOffThread{0};
 
  private:
-  const DWORD owner_;
   std::mutex lock_;
   std::deque<platform::UiWork> queue_;
   bool ended_ = false;

@@ -306,18 +306,17 @@ class RuntimeWebView final : public WebView {
 void runtimeFoundMissing(WebViewSession& session, const WeakSession& weak, HRESULT result) {
   session.missingRuntime = result;
   if (session.phase == WebViewSession::Phase::Attaching) return;
-  const HRESULT posted = resultOf([&] {
-    return session.ui->post([weak] {
-      const auto later = weak.lock();
-      if (!later || later->phase != WebViewSession::Phase::Running || !later->missingRuntime) {
-        return;
-      }
-      later->fail(showMissingRuntime(later->window, *later->missingRuntime));
-    })
-               ? S_OK
-               : E_ABORT;
+  const auto showDialog = [weak] {
+    const auto later = weak.lock();
+    if (!later || later->phase != WebViewSession::Phase::Running || !later->missingRuntime) return;
+    later->fail(showMissingRuntime(later->window, *later->missingRuntime));
+  };
+  bool posted = false;
+  resultOf([&] {
+    posted = session.ui->post(showDialog);
+    return S_OK;
   });
-  if (FAILED(posted)) session.fail(setupFailure("could not find the WebView2 Runtime", result));
+  if (!posted) session.fail(setupFailure("could not find the WebView2 Runtime", result));
 }
 
 }  // namespace
