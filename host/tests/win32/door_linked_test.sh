@@ -8,6 +8,8 @@
 #
 # Environment: ORVALUNE (the executable), NM (the mingw-w64 nm), PRODUCT_COMMANDS.
 set -euo pipefail
+# shellcheck source=environment.sh
+. "$(dirname "$0")/environment.sh"
 
 fail() {
   echo "FAIL door: $*"
@@ -17,7 +19,7 @@ fail() {
 listed=$("$PRODUCT_COMMANDS") || fail "cannot read the product's commands from $PRODUCT_COMMANDS"
 symbols=$("$NM" -C "$ORVALUNE.debug")
 # The glue's entry, its dialogs and message handler, the door, the JSON library.
-door=$(grep -E 'orvalune::platform::commandGlue|WindowDialogs|DoorMessages|orvalune::CommandDoor::|nlohmann' <<<"$symbols" |
+door=$(grep -E 'orvalune::platform::commandGlue|WindowDialogs|DoorMessages|orvalune::CommandDoor::|boost::json' <<<"$symbols" |
   awk '{ $1 = ""; $2 = ""; print }' | sort -u || true)
 if [ -z "$listed" ]; then
   [ -z "$door" ] || fail "the product lists nothing, yet the executable links the door: $(head -n 5 <<<"$door")"

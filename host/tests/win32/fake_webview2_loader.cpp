@@ -82,6 +82,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -244,90 +245,106 @@ Table stubbed(std::index_sequence<Slots...>) {
   return table;
 }
 
-template <int Object, typename Table>
-Table stubbed() {
-  return stubbed<Object, Table>(std::make_index_sequence<128>{});
-}
-
-template <typename Interface>
+// A stand-in for Interface, of one kind; its table is Interface's own table of methods.
+template <typename Interface, Kind kindOf>
 struct Fake {
+  using Table = std::remove_const_t<std::remove_pointer_t<decltype(Interface::lpVtbl)>>;
+  static constexpr Kind standIn = kindOf;
   Object base;
   Interface* as() { return reinterpret_cast<Interface*>(this); }
 };
 
+// The table of Made's interface, every slot a stub that names Made's kind.
+template <typename Made>
+typename Made::Table stubbed() {
+  return stubbed<Made::standIn, typename Made::Table>(std::make_index_sequence<128>{});
+}
+
+// A new stand-in with the methods of `table`, answering for `interfaces` (a null one is an
+// interface the runtime is too old for), kept for the report at exit.
+template <typename Made>
+Made* make(typename Made::Table& table, std::initializer_list<const IID*> interfaces) {
+  auto* object = remember(new Made());
+  object->base.table = &table;
+  std::copy_n(interfaces.begin(), std::min(interfaces.size(), std::size(object->base.interfaces)),
+              object->base.interfaces);
+  object->base.kind = Made::standIn;
+  return object;
+}
+
 // --- The objects -------------------------------------------------------------------------
 
-struct Response : Fake<ICoreWebView2WebResourceResponse> {
+struct Response : Fake<ICoreWebView2WebResourceResponse, Response_> {
   int status = 0;
   std::string reason, headers, body;
 };
 
-struct Deferral : Fake<ICoreWebView2Deferral> {
+struct Deferral : Fake<ICoreWebView2Deferral, Deferral_> {
   Response* response = nullptr;  // set by the event's put_Response
   DWORD windowThread = 0;
   bool taken = false;      // the layer asked for it
   bool completed = false;  // and completed it
 };
 
-struct Request : Fake<ICoreWebView2WebResourceRequest> {
+struct Request : Fake<ICoreWebView2WebResourceRequest, Request_> {
   std::wstring uri;
 };
 
-struct EventArgs : Fake<ICoreWebView2WebResourceRequestedEventArgs> {
+struct EventArgs : Fake<ICoreWebView2WebResourceRequestedEventArgs, EventArgs_> {
   Request* request;
   Deferral* deferral;
 };
 
-struct FailedArgs : Fake<ICoreWebView2ProcessFailedEventArgs> {
+struct FailedArgs : Fake<ICoreWebView2ProcessFailedEventArgs, FailedArgs_> {
   COREWEBVIEW2_PROCESS_FAILED_KIND kind = COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED;
 };
 
-struct Settings : Fake<ICoreWebView2Settings8> {};
+struct Settings : Fake<ICoreWebView2Settings8, Settings_> {};
 
-struct NavigationArgs : Fake<ICoreWebView2NavigationStartingEventArgs3> {
+struct NavigationArgs : Fake<ICoreWebView2NavigationStartingEventArgs3, NavigationArgs_> {
   std::wstring uri;
   BOOL user = FALSE;
   COREWEBVIEW2_NAVIGATION_KIND kind = COREWEBVIEW2_NAVIGATION_KIND_NEW_DOCUMENT;
   BOOL cancel = FALSE;
 };
 
-struct NewWindowArgs : Fake<ICoreWebView2NewWindowRequestedEventArgs> {
+struct NewWindowArgs : Fake<ICoreWebView2NewWindowRequestedEventArgs, NewWindowArgs_> {
   std::wstring uri;
   BOOL user = FALSE;
   BOOL handled = FALSE;
 };
 
-struct PermissionArgs : Fake<ICoreWebView2PermissionRequestedEventArgs> {
+struct PermissionArgs : Fake<ICoreWebView2PermissionRequestedEventArgs, PermissionArgs_> {
   COREWEBVIEW2_PERMISSION_KIND kind{};
   COREWEBVIEW2_PERMISSION_STATE state = COREWEBVIEW2_PERMISSION_STATE_DEFAULT;
 };
 
-struct MenuItem : Fake<ICoreWebView2ContextMenuItem> {
+struct MenuItem : Fake<ICoreWebView2ContextMenuItem, MenuItem_> {
   std::wstring name;
   COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND kind{};
 };
 
-struct MenuItems : Fake<ICoreWebView2ContextMenuItemCollection> {
+struct MenuItems : Fake<ICoreWebView2ContextMenuItemCollection, MenuItems_> {
   std::vector<MenuItem*> items;
 };
 
-struct MenuArgs : Fake<ICoreWebView2ContextMenuRequestedEventArgs> {
+struct MenuArgs : Fake<ICoreWebView2ContextMenuRequestedEventArgs, MenuArgs_> {
   MenuItems* items;
   BOOL handled = FALSE;
 };
 
 // A web message as the page posted it: a string (postMessage("…")) or any other value,
 // which the runtime carries as its JSON.
-struct MessageArgs : Fake<ICoreWebView2WebMessageReceivedEventArgs> {
+struct MessageArgs : Fake<ICoreWebView2WebMessageReceivedEventArgs, MessageArgs_> {
   std::wstring source;
   std::wstring json;
   bool isString = false;
   std::wstring text;
 };
 
-struct ContentArgs : Fake<ICoreWebView2ContentLoadingEventArgs> {};
+struct ContentArgs : Fake<ICoreWebView2ContentLoadingEventArgs, ContentArgs_> {};
 
-struct KeyArgs : Fake<ICoreWebView2AcceleratorKeyPressedEventArgs> {
+struct KeyArgs : Fake<ICoreWebView2AcceleratorKeyPressedEventArgs, KeyArgs_> {
   COREWEBVIEW2_KEY_EVENT_KIND kind{};
   UINT key = 0;
   BOOL handled = FALSE;
@@ -339,7 +356,7 @@ struct Filter {
   COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS sources;
 };
 
-struct WebView : Fake<ICoreWebView2> {
+struct WebView : Fake<ICoreWebView2_22, WebView_> {
   Settings* settings;
   std::vector<Filter> filters;
   std::wstring firstAddress;
@@ -349,11 +366,11 @@ struct WebView : Fake<ICoreWebView2> {
   int marked = -1;
 };
 
-struct Controller : Fake<ICoreWebView2Controller2> {
+struct Controller : Fake<ICoreWebView2Controller2, Controller_> {
   WebView* webView;
 };
 
-struct Environment : Fake<ICoreWebView2Environment> {
+struct Environment : Fake<ICoreWebView2Environment, Environment_> {
   Controller* controller;
   HWND messages = nullptr;
   ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* environmentCreated = nullptr;
@@ -452,6 +469,29 @@ void callHandler(const char* name, Call call) {
   insideHandler = outer;
 }
 
+// Invoke's own parameter types: a stand-in answers for several versions of one interface.
+template <typename Invoke>
+struct InvokeOf;
+template <typename Handler, typename Sender, typename Args>
+struct InvokeOf<HRESULT(STDMETHODCALLTYPE*)(Handler*, Sender*, Args*)> {
+  using SenderType = Sender;
+  using ArgsType = Args;
+};
+
+// Calls the live handler of `event`, if any, with `sender` and `args`; returns whether
+// there was one.
+template <typename Handler, typename Sender, typename Args>
+bool raise(const char* event, Sender* sender, Args* args) {
+  auto* handler = handlerOf<Handler>(event);
+  if (handler == nullptr) return false;
+  using Types = InvokeOf<decltype(handler->lpVtbl->Invoke)>;
+  callHandler(event, [&] {
+    handler->lpVtbl->Invoke(handler, reinterpret_cast<typename Types::SenderType*>(sender),
+                            reinterpret_cast<typename Types::ArgsType*>(args));
+  });
+  return true;
+}
+
 // --- Methods -----------------------------------------------------------------------------
 
 // Settings: each switch the layer sets is printed, and kept for what the pretend runtime
@@ -480,15 +520,49 @@ ORVALUNE_PRINT_SETTING(IsSwipeNavigationEnabled)
 ORVALUNE_PRINT_SETTING(IsReputationCheckingRequired)
 #undef ORVALUNE_PRINT_SETTING
 
+// The methods that only read or set one field of the stand-in behind `self`, for any slot
+// whose object and value types fit: readField<&NavigationArgs::user> is get_IsUserInitiated.
+template <typename Member>
+struct FieldOf;
+template <typename Owner, typename Value>
+struct FieldOf<Value Owner::*> {
+  using Object = Owner;
+};
+template <auto field, typename Self, typename Value>
+HRESULT STDMETHODCALLTYPE readField(Self* self, Value* value) {
+  using Object = typename FieldOf<decltype(field)>::Object;
+  *value = reinterpret_cast<Object*>(self)->*field;
+  return S_OK;
+}
+template <auto field, typename Self, typename Value>
+HRESULT STDMETHODCALLTYPE writeField(Self* self, Value value) {
+  using Object = typename FieldOf<decltype(field)>::Object;
+  reinterpret_cast<Object*>(self)->*field = value;
+  return S_OK;
+}
+// The same for a text, which the layer frees with CoTaskMemFree, and for a stand-in held
+// in a field, handed out with a reference for the caller.
+template <auto field, typename Self>
+HRESULT STDMETHODCALLTYPE readText(Self* self, LPWSTR* text) {
+  using Object = typename FieldOf<decltype(field)>::Object;
+  return handText(reinterpret_cast<Object*>(self)->*field, text);
+}
+template <auto field, typename Self, typename Out>
+HRESULT STDMETHODCALLTYPE handOutField(Self* self, Out** out) {
+  using Object = typename FieldOf<decltype(field)>::Object;
+  auto* held = reinterpret_cast<Object*>(self)->*field;
+  InterlockedIncrement(&held->base.references);
+  *out = reinterpret_cast<Out*>(held);
+  return S_OK;
+}
+
 // The response factory and the request's answer. The content is read at once and not
 // kept, so the stand-in holds no reference on it.
 HRESULT STDMETHODCALLTYPE createResponse(ICoreWebView2Environment*, IStream* content, int status,
                                          LPCWSTR reason, LPCWSTR headers,
                                          ICoreWebView2WebResourceResponse** out) {
-  static ICoreWebView2WebResourceResponseVtbl table =
-      stubbed<Response_, ICoreWebView2WebResourceResponseVtbl>();
-  auto* response = remember(new Response());
-  response->base = {&table, {&IID_ICoreWebView2WebResourceResponse, nullptr}, Response_};
+  static auto table = stubbed<Response>();
+  auto* response = make<Response>(table, {&IID_ICoreWebView2WebResourceResponse});
   response->status = status;
   response->reason = utf8(reason);
   response->headers = utf8(headers);
@@ -502,15 +576,6 @@ HRESULT STDMETHODCALLTYPE createResponse(ICoreWebView2Environment*, IStream* con
     }
   }
   return handOut(response, out);
-}
-
-HRESULT STDMETHODCALLTYPE getUri(ICoreWebView2WebResourceRequest* self, LPWSTR* uri) {
-  return handText(reinterpret_cast<Request*>(self)->uri, uri);
-}
-
-HRESULT STDMETHODCALLTYPE getRequest(ICoreWebView2WebResourceRequestedEventArgs* self,
-                                     ICoreWebView2WebResourceRequest** request) {
-  return handOut(reinterpret_cast<EventArgs*>(self)->request, request);
 }
 
 HRESULT STDMETHODCALLTYPE getDeferral(ICoreWebView2WebResourceRequestedEventArgs* self,
@@ -543,39 +608,8 @@ HRESULT STDMETHODCALLTYPE complete(ICoreWebView2Deferral* self) {
   return S_OK;
 }
 
-// The methods that only read or set one field of the stand-in behind `self`, for any slot
-// whose object and value types fit: readField<&NavigationArgs::user> is get_IsUserInitiated.
-template <typename Member>
-struct FieldOf;
-template <typename Owner, typename Value>
-struct FieldOf<Value Owner::*> {
-  using Object = Owner;
-};
-template <auto field, typename Self, typename Value>
-HRESULT STDMETHODCALLTYPE readField(Self* self, Value* value) {
-  using Object = typename FieldOf<decltype(field)>::Object;
-  *value = reinterpret_cast<Object*>(self)->*field;
-  return S_OK;
-}
-template <auto field, typename Self, typename Value>
-HRESULT STDMETHODCALLTYPE writeField(Self* self, Value value) {
-  using Object = typename FieldOf<decltype(field)>::Object;
-  reinterpret_cast<Object*>(self)->*field = value;
-  return S_OK;
-}
-
 // The events' arguments. What the runtime refuses (a state it does not know, an entry
 // beyond the menu's end) is refused here too and printed as a failure.
-HRESULT STDMETHODCALLTYPE navigationUri(ICoreWebView2NavigationStartingEventArgs3* self,
-                                        LPWSTR* uri) {
-  return handText(reinterpret_cast<NavigationArgs*>(self)->uri, uri);
-}
-
-HRESULT STDMETHODCALLTYPE newWindowUri(ICoreWebView2NewWindowRequestedEventArgs* self,
-                                       LPWSTR* uri) {
-  return handText(reinterpret_cast<NewWindowArgs*>(self)->uri, uri);
-}
-
 HRESULT STDMETHODCALLTYPE permissionState(ICoreWebView2PermissionRequestedEventArgs* self,
                                           COREWEBVIEW2_PERMISSION_STATE state) {
   if (state < COREWEBVIEW2_PERMISSION_STATE_DEFAULT || state > COREWEBVIEW2_PERMISSION_STATE_DENY) {
@@ -586,10 +620,6 @@ HRESULT STDMETHODCALLTYPE permissionState(ICoreWebView2PermissionRequestedEventA
   return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE menuItems(ICoreWebView2ContextMenuRequestedEventArgs* self,
-                                    ICoreWebView2ContextMenuItemCollection** items) {
-  return handOut(reinterpret_cast<MenuArgs*>(self)->items, items);
-}
 HRESULT STDMETHODCALLTYPE menuCount(ICoreWebView2ContextMenuItemCollection* self, UINT32* count) {
   *count = static_cast<UINT32>(reinterpret_cast<MenuItems*>(self)->items.size());
   return S_OK;
@@ -613,19 +643,8 @@ HRESULT STDMETHODCALLTYPE removeMenuItem(ICoreWebView2ContextMenuItemCollection*
   items.erase(items.begin() + index);
   return S_OK;
 }
-HRESULT STDMETHODCALLTYPE menuItemName(ICoreWebView2ContextMenuItem* self, LPWSTR* name) {
-  return handText(reinterpret_cast<MenuItem*>(self)->name, name);
-}
 
 // A web message's arguments, with the runtime's rule for each way of reading it.
-HRESULT STDMETHODCALLTYPE messageSource(ICoreWebView2WebMessageReceivedEventArgs* self,
-                                        LPWSTR* source) {
-  return handText(reinterpret_cast<MessageArgs*>(self)->source, source);
-}
-HRESULT STDMETHODCALLTYPE messageJson(ICoreWebView2WebMessageReceivedEventArgs* self,
-                                      LPWSTR* json) {
-  return handText(reinterpret_cast<MessageArgs*>(self)->json, json);
-}
 HRESULT STDMETHODCALLTYPE messageString(ICoreWebView2WebMessageReceivedEventArgs* self,
                                         LPWSTR* text) {
   const auto* args = reinterpret_cast<MessageArgs*>(self);
@@ -650,12 +669,6 @@ HRESULT STDMETHODCALLTYPE postString(ICoreWebView2_22*, LPCWSTR text) {
   say("posted as a string %s", utf8(text).c_str());
   posts.push_back(utf8(text));
   return S_OK;
-}
-
-// The web view.
-HRESULT STDMETHODCALLTYPE getSettings(ICoreWebView2_22* self, ICoreWebView2Settings** settings) {
-  return handOut(reinterpret_cast<WebView*>(self)->settings,
-                 reinterpret_cast<ICoreWebView2Settings8**>(settings));
 }
 
 // The older registration covers the page's own requests, not its workers'.
@@ -684,10 +697,6 @@ HRESULT STDMETHODCALLTYPE navigate(ICoreWebView2_22* self, LPCWSTR uri) {
 }
 
 // The controller.
-HRESULT STDMETHODCALLTYPE getWebView(ICoreWebView2Controller2* self, ICoreWebView2** webView) {
-  return handOut(reinterpret_cast<Controller*>(self)->webView, webView);
-}
-
 HRESULT STDMETHODCALLTYPE putBounds(ICoreWebView2Controller2*, RECT bounds) {
   say("bounds %ld %ld %ld %ld", bounds.left, bounds.top, bounds.right, bounds.bottom);
   return S_OK;
@@ -732,44 +741,30 @@ createController(ICoreWebView2Environment* self, HWND parent,
 
 // The new document has begun to load: what the old one posted is no longer its page's.
 void raiseContentLoading(WebView& webView) {
-  static ICoreWebView2ContentLoadingEventArgsVtbl table =
-      stubbed<ContentArgs_, ICoreWebView2ContentLoadingEventArgsVtbl>();
-  auto* args = remember(new ContentArgs());
-  args->base = {&table, {&IID_ICoreWebView2ContentLoadingEventArgs}, ContentArgs_};
-  if (auto* handler = handlerOf<ICoreWebView2ContentLoadingEventHandler>("ContentLoading")) {
-    callHandler("ContentLoading",
-                [&] { handler->lpVtbl->Invoke(handler, webView.as(), args->as()); });
-  }
+  static auto table = stubbed<ContentArgs>();
+  auto* args = make<ContentArgs>(table, {&IID_ICoreWebView2ContentLoadingEventArgs});
+  raise<ICoreWebView2ContentLoadingEventHandler>("ContentLoading", webView.as(), args->as());
 }
 
 // Raised as the runtime raises it before it loads a document; a navigation of the page
 // that goes on replaces the page. Returns whether the layer cancelled it.
 bool raiseNavigation(WebView& webView, const char* event, const std::wstring& address, BOOL user,
                      COREWEBVIEW2_NAVIGATION_KIND kind) {
-  static ICoreWebView2NavigationStartingEventArgs3Vtbl table = [] {
-    auto stubs = stubbed<NavigationArgs_, ICoreWebView2NavigationStartingEventArgs3Vtbl>();
-    stubs.get_Uri = navigationUri;
+  static auto table = [] {
+    auto stubs = stubbed<NavigationArgs>();
+    stubs.get_Uri = readText<&NavigationArgs::uri>;
     stubs.get_IsUserInitiated = readField<&NavigationArgs::user>;
     stubs.get_NavigationKind = readField<&NavigationArgs::kind>;
     stubs.put_Cancel = writeField<&NavigationArgs::cancel>;
     return stubs;
   }();
-  auto* args = remember(new NavigationArgs());
-  args->base = {&table,
-                {&IID_ICoreWebView2NavigationStartingEventArgs,
-                 ifNew(IID_ICoreWebView2NavigationStartingEventArgs2),
-                 ifNew(IID_ICoreWebView2NavigationStartingEventArgs3)},
-                NavigationArgs_};
+  auto* args = make<NavigationArgs>(table, {&IID_ICoreWebView2NavigationStartingEventArgs,
+                                            ifNew(IID_ICoreWebView2NavigationStartingEventArgs2),
+                                            ifNew(IID_ICoreWebView2NavigationStartingEventArgs3)});
   args->uri = address;
   args->user = user;
   args->kind = kind;
-  if (auto* handler = handlerOf<ICoreWebView2NavigationStartingEventHandler>(event)) {
-    callHandler(event, [&] {
-      handler->lpVtbl->Invoke(
-          handler, webView.as(),
-          reinterpret_cast<ICoreWebView2NavigationStartingEventArgs*>(args->as()));
-    });
-  }
+  raise<ICoreWebView2NavigationStartingEventHandler>(event, webView.as(), args->as());
   const bool cancelled = args->cancel != FALSE;
   if (!cancelled && std::string(event) == "NavigationStarting") {
     webView.address = address;
@@ -781,36 +776,33 @@ bool raiseNavigation(WebView& webView, const char* event, const std::wstring& ad
 
 // The runtime's WebResourceRequested for one request: its arguments, with a deferral the
 // layer may take, handed to the handler when one is registered.
-EventArgs* raiseRequest(WebView& webView, const std::wstring& address,
-                        ICoreWebView2WebResourceRequestedEventHandler* handler) {
-  static ICoreWebView2WebResourceRequestedEventArgsVtbl argsTable = [] {
-    auto table = stubbed<EventArgs_, ICoreWebView2WebResourceRequestedEventArgsVtbl>();
-    table.get_Request = getRequest;
+EventArgs* raiseRequest(WebView& webView, const std::wstring& address) {
+  static auto argsTable = [] {
+    auto table = stubbed<EventArgs>();
+    table.get_Request = handOutField<&EventArgs::request>;
     table.GetDeferral = getDeferral;
     table.put_Response = putResponse;
     return table;
   }();
-  static ICoreWebView2WebResourceRequestVtbl requestTable = [] {
-    auto table = stubbed<Request_, ICoreWebView2WebResourceRequestVtbl>();
-    table.get_Uri = getUri;
+  static auto requestTable = [] {
+    auto table = stubbed<Request>();
+    table.get_Uri = readText<&Request::uri>;
     return table;
   }();
-  static ICoreWebView2DeferralVtbl deferralTable = [] {
-    auto table = stubbed<Deferral_, ICoreWebView2DeferralVtbl>();
+  static auto deferralTable = [] {
+    auto table = stubbed<Deferral>();
     table.Complete = complete;
     return table;
   }();
-  auto* request = remember(new Request{
-      {{&requestTable, {&IID_ICoreWebView2WebResourceRequest, nullptr}, Request_}}, address});
-  auto* deferral =
-      remember(new Deferral{{{&deferralTable, {&IID_ICoreWebView2Deferral, nullptr}, Deferral_}}});
+  auto* request = make<Request>(requestTable, {&IID_ICoreWebView2WebResourceRequest});
+  request->uri = address;
+  auto* deferral = make<Deferral>(deferralTable, {&IID_ICoreWebView2Deferral});
   deferral->windowThread = GetCurrentThreadId();
-  auto* args = remember(new EventArgs{
-      {{&argsTable, {&IID_ICoreWebView2WebResourceRequestedEventArgs, nullptr}, EventArgs_}},
-      request,
-      deferral});
-  callHandler("WebResourceRequested",
-              [&] { handler->lpVtbl->Invoke(handler, webView.as(), args->as()); });
+  auto* args = make<EventArgs>(argsTable, {&IID_ICoreWebView2WebResourceRequestedEventArgs});
+  args->request = request;
+  args->deferral = deferral;
+  raise<ICoreWebView2WebResourceRequestedEventHandler>("WebResourceRequested", webView.as(),
+                                                       args->as());
   return args;
 }
 
@@ -821,12 +813,11 @@ void requestFirstDocument(const Environment& environment) {
     say("the navigation to the first document was cancelled");
     return;
   }
-  auto* handler = handlerOf<ICoreWebView2WebResourceRequestedEventHandler>("WebResourceRequested");
-  if (handler == nullptr) {
+  if (handlerOf<IUnknown>("WebResourceRequested") == nullptr) {
     say("no WebResourceRequested handler for %s", utf8(webView.firstAddress.c_str()).c_str());
     return;
   }
-  raiseRequest(webView, webView.firstAddress, handler);
+  raiseRequest(webView, webView.firstAddress);
 }
 
 // A filter's address pattern, in which "*" stands for any run of characters.
@@ -854,9 +845,10 @@ std::string request(WebView& webView, const std::string& source, const std::wstr
       std::any_of(webView.filters.begin(), webView.filters.end(), [&](const Filter& filter) {
         return (filter.sources & kind) != 0 && matches(filter.uri.c_str(), address.c_str());
       });
-  auto* handler = handlerOf<ICoreWebView2WebResourceRequestedEventHandler>("WebResourceRequested");
-  if (!covered || handler == nullptr) return "goes to the network";
-  const EventArgs* args = raiseRequest(webView, address, handler);
+  if (!covered || handlerOf<IUnknown>("WebResourceRequested") == nullptr) {
+    return "goes to the network";
+  }
+  const EventArgs* args = raiseRequest(webView, address);
   const Deferral& deferral = *args->deferral;
   // Generous for a busy machine: the wait ends with the answer.
   const ULONGLONG deadline = GetTickCount64() + 120000;
@@ -875,17 +867,14 @@ std::string request(WebView& webView, const std::string& source, const std::wstr
 std::string wentOn(bool cancelled) { return cancelled ? "cancelled" : "went on"; }
 
 void raiseProcessFailed(WebView& webView, COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
-  static ICoreWebView2ProcessFailedEventArgsVtbl table = [] {
-    auto stubs = stubbed<FailedArgs_, ICoreWebView2ProcessFailedEventArgsVtbl>();
+  static auto table = [] {
+    auto stubs = stubbed<FailedArgs>();
     stubs.get_ProcessFailedKind = readField<&FailedArgs::kind>;
     return stubs;
   }();
-  auto* args = remember(new FailedArgs{
-      {{&table, {&IID_ICoreWebView2ProcessFailedEventArgs, nullptr}, FailedArgs_}}, kind});
-  if (auto* handler = handlerOf<ICoreWebView2ProcessFailedEventHandler>("ProcessFailed")) {
-    callHandler("ProcessFailed",
-                [&] { handler->lpVtbl->Invoke(handler, webView.as(), args->as()); });
-  }
+  auto* args = make<FailedArgs>(table, {&IID_ICoreWebView2ProcessFailedEventArgs});
+  args->kind = kind;
+  raise<ICoreWebView2ProcessFailedEventHandler>("ProcessFailed", webView.as(), args->as());
 }
 
 std::string failProcess(WebView& webView, const std::string& name) {
@@ -909,22 +898,18 @@ std::string failProcess(WebView& webView, const std::string& name) {
 }
 
 std::string raiseNewWindow(WebView& webView, const std::wstring& address, BOOL user) {
-  static ICoreWebView2NewWindowRequestedEventArgsVtbl table = [] {
-    auto stubs = stubbed<NewWindowArgs_, ICoreWebView2NewWindowRequestedEventArgsVtbl>();
-    stubs.get_Uri = newWindowUri;
+  static auto table = [] {
+    auto stubs = stubbed<NewWindowArgs>();
+    stubs.get_Uri = readText<&NewWindowArgs::uri>;
     stubs.get_IsUserInitiated = readField<&NewWindowArgs::user>;
     stubs.put_Handled = writeField<&NewWindowArgs::handled>;
     return stubs;
   }();
-  auto* args = remember(new NewWindowArgs());
-  args->base = {&table, {&IID_ICoreWebView2NewWindowRequestedEventArgs}, NewWindowArgs_};
+  auto* args = make<NewWindowArgs>(table, {&IID_ICoreWebView2NewWindowRequestedEventArgs});
   args->uri = address;
   args->user = user;
-  if (auto* handler =
-          handlerOf<ICoreWebView2NewWindowRequestedEventHandler>("NewWindowRequested")) {
-    callHandler("NewWindowRequested",
-                [&] { handler->lpVtbl->Invoke(handler, webView.as(), args->as()); });
-  }
+  raise<ICoreWebView2NewWindowRequestedEventHandler>("NewWindowRequested", webView.as(),
+                                                     args->as());
   return args->handled != FALSE ? "handled" : "a second window opens";
 }
 
@@ -948,20 +933,16 @@ std::string raisePermission(WebView& webView, const std::string& name) {
   const auto* known = std::find_if(std::begin(kKinds), std::end(kKinds),
                                    [&](const auto& kind) { return name == kind.first; });
   if (known == std::end(kKinds)) return "failure: a permission the stand-in does not know";
-  static ICoreWebView2PermissionRequestedEventArgsVtbl table = [] {
-    auto stubs = stubbed<PermissionArgs_, ICoreWebView2PermissionRequestedEventArgsVtbl>();
+  static auto table = [] {
+    auto stubs = stubbed<PermissionArgs>();
     stubs.get_PermissionKind = readField<&PermissionArgs::kind>;
     stubs.put_State = permissionState;
     return stubs;
   }();
-  auto* args = remember(new PermissionArgs());
-  args->base = {&table, {&IID_ICoreWebView2PermissionRequestedEventArgs}, PermissionArgs_};
+  auto* args = make<PermissionArgs>(table, {&IID_ICoreWebView2PermissionRequestedEventArgs});
   args->kind = known->second;
-  if (auto* handler =
-          handlerOf<ICoreWebView2PermissionRequestedEventHandler>("PermissionRequested")) {
-    callHandler("PermissionRequested",
-                [&] { handler->lpVtbl->Invoke(handler, webView.as(), args->as()); });
-  }
+  raise<ICoreWebView2PermissionRequestedEventHandler>("PermissionRequested", webView.as(),
+                                                      args->as());
   switch (args->state) {
     case COREWEBVIEW2_PERMISSION_STATE_DENY:
       return "denied";
@@ -974,45 +955,39 @@ std::string raisePermission(WebView& webView, const std::string& name) {
 
 // The entries, by name, "-" for a line between them; what shows is answered the same way.
 std::string raiseMenu(WebView& webView, const std::string& entries) {
-  static ICoreWebView2ContextMenuRequestedEventArgsVtbl argsTable = [] {
-    auto stubs = stubbed<MenuArgs_, ICoreWebView2ContextMenuRequestedEventArgsVtbl>();
-    stubs.get_MenuItems = menuItems;
+  static auto argsTable = [] {
+    auto stubs = stubbed<MenuArgs>();
+    stubs.get_MenuItems = handOutField<&MenuArgs::items>;
     stubs.put_Handled = writeField<&MenuArgs::handled>;
     return stubs;
   }();
-  static ICoreWebView2ContextMenuItemCollectionVtbl itemsTable = [] {
-    auto stubs = stubbed<MenuItems_, ICoreWebView2ContextMenuItemCollectionVtbl>();
+  static auto itemsTable = [] {
+    auto stubs = stubbed<MenuItems>();
     stubs.get_Count = menuCount;
     stubs.GetValueAtIndex = menuItemAt;
     stubs.RemoveValueAtIndex = removeMenuItem;
     return stubs;
   }();
-  static ICoreWebView2ContextMenuItemVtbl itemTable = [] {
-    auto stubs = stubbed<MenuItem_, ICoreWebView2ContextMenuItemVtbl>();
-    stubs.get_Name = menuItemName;
+  static auto itemTable = [] {
+    auto stubs = stubbed<MenuItem>();
+    stubs.get_Name = readText<&MenuItem::name>;
     stubs.get_Kind = readField<&MenuItem::kind>;
     return stubs;
   }();
-  auto* items = remember(new MenuItems());
-  items->base = {&itemsTable, {&IID_ICoreWebView2ContextMenuItemCollection}, MenuItems_};
+  auto* items = make<MenuItems>(itemsTable, {&IID_ICoreWebView2ContextMenuItemCollection});
   std::istringstream names(entries);
   for (std::string name; std::getline(names, name, ',');) {
-    auto* item = remember(new MenuItem());
-    item->base = {&itemTable, {&IID_ICoreWebView2ContextMenuItem}, MenuItem_};
+    auto* item = make<MenuItem>(itemTable, {&IID_ICoreWebView2ContextMenuItem});
     item->kind = name == "-" ? COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND_SEPARATOR
                              : COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND_COMMAND;
     item->name = name == "-" ? L"separator" : wide(name);
     items->items.push_back(item);
   }
-  auto* args = remember(new MenuArgs());
-  args->base = {&argsTable, {&IID_ICoreWebView2ContextMenuRequestedEventArgs}, MenuArgs_};
+  auto* args = make<MenuArgs>(argsTable, {&IID_ICoreWebView2ContextMenuRequestedEventArgs});
   args->items = items;
-  if (auto* handler =
-          handlerOf<ICoreWebView2ContextMenuRequestedEventHandler>("ContextMenuRequested")) {
-    callHandler("ContextMenuRequested", [&] {
-      handler->lpVtbl->Invoke(handler, reinterpret_cast<ICoreWebView2*>(webView.as()), args->as());
-    });
-  } else if (settingAreDefaultContextMenusEnabled == FALSE) {
+  if (!raise<ICoreWebView2ContextMenuRequestedEventHandler>("ContextMenuRequested", webView.as(),
+                                                            args->as()) &&
+      settingAreDefaultContextMenusEnabled == FALSE) {
     return "no menu";
   }
   if (args->handled != FALSE) return "no menu";
@@ -1068,18 +1043,15 @@ bool raiseAcceleratorKey(const KeyPress& press) {
   const bool typesCharacter =
       (press.key >= 'A' && press.key <= 'Z') || (press.key >= '0' && press.key <= '9');
   if (!press.control && !press.alt && typesCharacter) return false;
-  auto* handler =
-      handlerOf<ICoreWebView2AcceleratorKeyPressedEventHandler>("AcceleratorKeyPressed");
-  if (handler == nullptr) return false;
-  static ICoreWebView2AcceleratorKeyPressedEventArgsVtbl table = [] {
-    auto stubs = stubbed<KeyArgs_, ICoreWebView2AcceleratorKeyPressedEventArgsVtbl>();
+  if (handlerOf<IUnknown>("AcceleratorKeyPressed") == nullptr) return false;
+  static auto table = [] {
+    auto stubs = stubbed<KeyArgs>();
     stubs.get_KeyEventKind = readField<&KeyArgs::kind>;
     stubs.get_VirtualKey = readField<&KeyArgs::key>;
     stubs.put_Handled = writeField<&KeyArgs::handled>;
     return stubs;
   }();
-  auto* args = remember(new KeyArgs());
-  args->base = {&table, {&IID_ICoreWebView2AcceleratorKeyPressedEventArgs}, KeyArgs_};
+  auto* args = make<KeyArgs>(table, {&IID_ICoreWebView2AcceleratorKeyPressedEventArgs});
   args->kind = press.alt ? COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN
                          : COREWEBVIEW2_KEY_EVENT_KIND_KEY_DOWN;
   args->key = press.key;
@@ -1094,11 +1066,8 @@ bool raiseAcceleratorKey(const KeyPress& press) {
   hold(press.shift, {VK_SHIFT, VK_LSHIFT});
   hold(press.alt, {VK_MENU, VK_LMENU});
   SetKeyboardState(held);
-  callHandler("AcceleratorKeyPressed", [&] {
-    handler->lpVtbl->Invoke(
-        handler, reinterpret_cast<ICoreWebView2Controller*>(theEnvironment->controller->as()),
-        args->as());
-  });
+  raise<ICoreWebView2AcceleratorKeyPressedEventHandler>(
+      "AcceleratorKeyPressed", theEnvironment->controller->as(), args->as());
   SetKeyboardState(before);
   return args->handled != FALSE;
 }
@@ -1151,15 +1120,14 @@ std::string expandedMessage(std::string message) {
 // The arguments of one web message from <source>: `message` as a string, or the value that
 // JSON text stands for.
 MessageArgs* newMessageArgs(const std::string& source, const std::string& message, bool isString) {
-  static ICoreWebView2WebMessageReceivedEventArgsVtbl table = [] {
-    auto stubs = stubbed<MessageArgs_, ICoreWebView2WebMessageReceivedEventArgsVtbl>();
-    stubs.get_Source = messageSource;
-    stubs.get_WebMessageAsJson = messageJson;
+  static auto table = [] {
+    auto stubs = stubbed<MessageArgs>();
+    stubs.get_Source = readText<&MessageArgs::source>;
+    stubs.get_WebMessageAsJson = readText<&MessageArgs::json>;
     stubs.TryGetWebMessageAsString = messageString;
     return stubs;
   }();
-  auto* args = remember(new MessageArgs());
-  args->base = {&table, {&IID_ICoreWebView2WebMessageReceivedEventArgs}, MessageArgs_};
+  auto* args = make<MessageArgs>(table, {&IID_ICoreWebView2WebMessageReceivedEventArgs});
   args->source = wide(source);
   args->isString = isString;
   if (isString) {
@@ -1192,12 +1160,11 @@ std::string raiseMessage(WebView& webView, const std::string& line) {
     return handlerOf<IUnknown>("FrameCreated") != nullptr ? "a frame's handler may hear it"
                                                           : "no handler hears it";
   }
-  auto* handler = handlerOf<ICoreWebView2WebMessageReceivedEventHandler>("WebMessageReceived");
-  if (handler == nullptr) return "no handler hears it";
+  if (handlerOf<IUnknown>("WebMessageReceived") == nullptr) return "no handler hears it";
   auto* args = newMessageArgs(source, message, kind == "string");
   const std::size_t before = posts.size();
-  callHandler("WebMessageReceived",
-              [&] { handler->lpVtbl->Invoke(handler, webView.as(), args->as()); });
+  raise<ICoreWebView2WebMessageReceivedEventHandler>("WebMessageReceived", webView.as(),
+                                                     args->as());
   const ULONGLONG deadline = GetTickCount64() + (verb == "call" ? 10000 : 0);
   do {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, verb == "call" ? 50 : 0, QS_ALLINPUT);
@@ -1239,8 +1206,9 @@ std::string raiseBurst(WebView& webView, const std::string& line) {
   std::size_t count = 0;
   words >> verb >> count >> source;
   std::getline(words >> std::ws, message);
-  auto* handler = handlerOf<ICoreWebView2WebMessageReceivedEventHandler>("WebMessageReceived");
-  if (settingIsWebMessageEnabled == FALSE || handler == nullptr) return "no handler hears it";
+  if (settingIsWebMessageEnabled == FALSE || handlerOf<IUnknown>("WebMessageReceived") == nullptr) {
+    return "no handler hears it";
+  }
   const std::size_t before = posts.size();
   for (std::size_t n = 1; n <= count; ++n) {
     std::string text = message;
@@ -1248,8 +1216,8 @@ std::string raiseBurst(WebView& webView, const std::string& line) {
       text.replace(at, 3, std::to_string(n));
     }
     auto* args = newMessageArgs(source, text, true);
-    callHandler("WebMessageReceived",
-                [&] { handler->lpVtbl->Invoke(handler, webView.as(), args->as()); });
+    raise<ICoreWebView2WebMessageReceivedEventHandler>("WebMessageReceived", webView.as(),
+                                                       args->as());
   }
   const ULONGLONG deadline = GetTickCount64() + 30000;
   while (posts.size() - before < count && GetTickCount64() < deadline) {
@@ -1385,15 +1353,15 @@ LRESULT CALLBACK receive(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 Environment* newEnvironment() {
-  static ICoreWebView2EnvironmentVtbl environmentTable = [] {
-    auto table = stubbed<Environment_, ICoreWebView2EnvironmentVtbl>();
+  static auto environmentTable = [] {
+    auto table = stubbed<Environment>();
     table.CreateCoreWebView2Controller = createController;
     table.CreateWebResourceResponse = createResponse;
     return table;
   }();
-  static ICoreWebView2Controller2Vtbl controllerTable = [] {
-    auto table = stubbed<Controller_, ICoreWebView2Controller2Vtbl>();
-    table.get_CoreWebView2 = getWebView;
+  static auto controllerTable = [] {
+    auto table = stubbed<Controller>();
+    table.get_CoreWebView2 = handOutField<&Controller::webView>;
     table.put_Bounds = putBounds;
     table.put_IsVisible = putVisible;
     table.MoveFocus = moveFocus;
@@ -1403,9 +1371,9 @@ Environment* newEnvironment() {
     ORVALUNE_FAKE_EVENT_SLOTS(table, AcceleratorKeyPressed);
     return table;
   }();
-  static ICoreWebView2_22Vtbl webViewTable = [] {
-    auto table = stubbed<WebView_, ICoreWebView2_22Vtbl>();
-    table.get_Settings = getSettings;
+  static auto webViewTable = [] {
+    auto table = stubbed<WebView>();
+    table.get_Settings = handOutField<&WebView::settings>;
     table.AddWebResourceRequestedFilter = addFilter;
     table.AddWebResourceRequestedFilterWithRequestSourceKinds = addFilterWithSources;
     ORVALUNE_FAKE_EVENT_SLOTS(table, WebResourceRequested);
@@ -1423,8 +1391,8 @@ Environment* newEnvironment() {
     table.Navigate = navigate;
     return table;
   }();
-  static ICoreWebView2Settings8Vtbl settingsTable = [] {
-    auto table = stubbed<Settings_, ICoreWebView2Settings8Vtbl>();
+  static auto settingsTable = [] {
+    auto table = stubbed<Settings>();
     table.put_IsScriptEnabled = put_IsScriptEnabled;
     table.put_IsWebMessageEnabled = put_IsWebMessageEnabled;
     table.put_AreDefaultScriptDialogsEnabled = put_AreDefaultScriptDialogsEnabled;
@@ -1444,26 +1412,20 @@ Environment* newEnvironment() {
   }();
   // The runtime answers for every version of an object it knows, and an older one for none
   // of those it does not.
-  auto* settings = remember(
-      new Settings{{{&settingsTable,
-                     {&IID_ICoreWebView2Settings, ifNew(IID_ICoreWebView2Settings2),
+  auto* settings = make<Settings>(
+      settingsTable, {&IID_ICoreWebView2Settings, ifNew(IID_ICoreWebView2Settings2),
                       ifNew(IID_ICoreWebView2Settings3), ifNew(IID_ICoreWebView2Settings4),
                       ifNew(IID_ICoreWebView2Settings5), ifNew(IID_ICoreWebView2Settings6),
-                      ifNew(IID_ICoreWebView2Settings7), ifNew(IID_ICoreWebView2Settings8)},
-                     Settings_}}});
-  auto* webView = remember(new WebView());
-  webView->base = {&webViewTable,
-                   {&IID_ICoreWebView2, ifNew(IID_ICoreWebView2_4), ifNew(IID_ICoreWebView2_11),
-                    ifNew(IID_ICoreWebView2_22)},
-                   WebView_};
+                      ifNew(IID_ICoreWebView2Settings7), ifNew(IID_ICoreWebView2Settings8)});
+  auto* webView =
+      make<WebView>(webViewTable, {&IID_ICoreWebView2, ifNew(IID_ICoreWebView2_4),
+                                   ifNew(IID_ICoreWebView2_11), ifNew(IID_ICoreWebView2_22)});
   webView->settings = settings;
-  auto* controller =
-      remember(new Controller{{{&controllerTable,
-                                {&IID_ICoreWebView2Controller, &IID_ICoreWebView2Controller2},
-                                Controller_}},
-                              webView});
-  auto* environment = remember(new Environment{
-      {{&environmentTable, {&IID_ICoreWebView2Environment, nullptr}, Environment_}}, controller});
+  auto* controller = make<Controller>(
+      controllerTable, {&IID_ICoreWebView2Controller, &IID_ICoreWebView2Controller2});
+  controller->webView = webView;
+  auto* environment = make<Environment>(environmentTable, {&IID_ICoreWebView2Environment});
+  environment->controller = controller;
 
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;

@@ -9,6 +9,8 @@
 #
 # Environment: ORVALUNE (the executable), OBJDUMP and NM (the mingw-w64 binutils).
 set -euo pipefail
+# shellcheck source=environment.sh
+. "$(dirname "$0")/environment.sh"
 
 fail() {
   echo "FAIL hardening: $*"

@@ -5,6 +5,7 @@
 # host/packaging/packaging.cmake after windows/installers.cmake.
 
 set(windows_tests "${PROJECT_SOURCE_DIR}/host/tests/win32")
+include("${windows_tests}/wine_tests.cmake")
 # The SDK's own WebView2Loader.dll, which the installers must carry as Microsoft signed it.
 include("${PROJECT_SOURCE_DIR}/cmake/webview2/WebView2Sdk.cmake")
 
@@ -21,26 +22,20 @@ foreach(program IN ITEMS fake-webview2-bootstrapper installer-driver)
   target_link_libraries(${program} PRIVATE orvalune_warnings)
 endforeach()
 
-set(environment ${ORVALUNE_INSTALLERS_TEST_ENVIRONMENT}
-  "TMPDIR=${ORVALUNE_TEST_TMPDIR}" "WINE_TEMPLATE=${CMAKE_BINARY_DIR}/wine")
+orvalune_wine_test_environment(${ORVALUNE_INSTALLERS_TEST_ENVIRONMENT}
+  "WINE_TEMPLATE=${CMAKE_BINARY_DIR}/wine"
+  "INSTALLERS_TEST=${windows_tests}/installers_test.sh"
+  "SDK_LOADER=${WEBVIEW2_LOADER_DLL}"
+  "INSTALLER_DRIVER=$<TARGET_FILE:installer-driver>"
+  "FAKE_BOOTSTRAPPER=$<TARGET_FILE:fake-webview2-bootstrapper>")
 
-add_test(NAME windows.installers COMMAND bash "${windows_tests}/installers_test.sh")
-set_tests_properties(windows.installers PROPERTIES
-  ENVIRONMENT "${environment};PREFIX=${CMAKE_BINARY_DIR}/wine-installers")
-
-# It runs installers_test.sh again on the installers it signs.
-add_test(NAME windows.signing COMMAND bash "${windows_tests}/signing_test.sh")
-set_tests_properties(windows.signing PROPERTIES
-  ENVIRONMENT "${environment};PREFIX=${CMAKE_BINARY_DIR}/wine-signing;INSTALLERS_TEST=${windows_tests}/installers_test.sh;SDK_LOADER=${WEBVIEW2_LOADER_DLL}")
-
-# The NSIS installer's pages are shown in a private Xvfb.
-add_test(NAME windows.webview2_runtime COMMAND bash "${windows_tests}/webview2_runtime_test.sh")
-set_tests_properties(windows.webview2_runtime PROPERTIES
-  ENVIRONMENT "${environment};PREFIX=${CMAKE_BINARY_DIR}/wine-runtime;WINE_RUN=${windows_tests}/wine-run;ORVALUNE=$<TARGET_FILE:orvalune>;INSTALLER_DRIVER=$<TARGET_FILE:installer-driver>;FAKE_BOOTSTRAPPER=$<TARGET_FILE:fake-webview2-bootstrapper>;DISMISS_DIALOG=$<TARGET_FILE:dismiss-dialog>")
-
-set_tests_properties(windows.installers windows.signing windows.webview2_runtime PROPERTIES
-  LABELS windows
-  TIMEOUT 300
-  FIXTURES_REQUIRED wine)
-# About a minute each on a quiet machine; five times that has been seen on a busy one.
-set_tests_properties(windows.signing windows.webview2_runtime PROPERTIES TIMEOUT 600)
+# Each in a prefix of its own, with its temporary files under the build folder. About a
+# minute each on a quiet machine; five times that has been seen on a busy one, for the two
+# that install more than once.
+set(installer_tests installers signing webview2_runtime)
+set(installer_timeouts 300 600 600)
+foreach(test timeout IN ZIP_LISTS installer_tests installer_timeouts)
+  orvalune_wine_test(windows.${test} TIMEOUT ${timeout}
+    ENVIRONMENT "TMPDIR=${ORVALUNE_TEST_TMPDIR}" "PREFIX=${CMAKE_BINARY_DIR}/wine-${test}"
+    COMMAND bash "${windows_tests}/${test}_test.sh")
+endforeach()

@@ -12,6 +12,8 @@
 # WINE_TEMPLATE, the build's prefix, copied there rather than made anew when it is ready;
 # SIGNED_BY, for signed installers, the certificate the installed uninstaller is signed with.
 set -euo pipefail
+# shellcheck source=environment.sh
+. "$(dirname "$0")/environment.sh"
 
 fail() {
   echo "FAIL installers_test: $*" >&2

@@ -11,7 +11,13 @@
 # three servers in one run of the window test. Kept running, all the test's programs meet
 # one server and one set of services, and the test stops them, and nothing else, at its end.
 #
-# Environment: WINE_RUN and WINEPREFIX (wine-run and the build's prefix).
+# Environment: WINE_RUN and WINEPREFIX (wine-run and the build's prefix), with the rest of
+# what the build says, from the file TEST_ENVIRONMENT names (environment.sh).
+
+# --- The build's environment file ----------------------------------------------------
+# shellcheck source=environment.sh
+. "$(dirname "${BASH_SOURCE[0]}")/environment.sh"
+# -------------------------------------------------------------------------------------
 
 # shellcheck source=../gtk/lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../gtk/lib.sh"

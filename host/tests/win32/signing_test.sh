@@ -12,6 +12,8 @@
 # make-installers, which the test's own packages start from) and MAKE_INSTALLERS;
 # INSTALLERS_TEST, installers_test.sh; SDK_LOADER, the SDK's WebView2Loader.dll.
 set -euo pipefail
+# shellcheck source=environment.sh
+. "$(dirname "$0")/environment.sh"
 
 fail() {
   echo "FAIL signing_test: $*" >&2

@@ -6,6 +6,8 @@
 #
 # Environment: ORVALUNE (the executable), OBJDUMP, OBJCOPY and NM (the mingw-w64 binutils).
 set -euo pipefail
+# shellcheck source=environment.sh
+. "$(dirname "$0")/environment.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -3,6 +3,7 @@
 // the same lines as orvalune-answers prints for the Linux host.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,8 +42,9 @@ int main() {
   const std::string origin(platform::appOrigin());
   const AssetTable& table = linkedAssets();
   Microsoft::WRL::ComPtr<testing::FakeEnvironment> environment = new testing::FakeEnvironment();
+  const auto ui = std::make_shared<testing::FakeUiThread>();
   const auto responder = platform::WebResourceResponder::create(
-      environment.Get(), {table, hostConfig().contentSecurityPolicy, origin});
+      environment.Get(), {table, hostConfig().contentSecurityPolicy, origin}, ui);
   if (responder == nullptr) {
     std::fputs("cannot create the responder\n", stderr);
     return 1;
@@ -51,7 +53,7 @@ int main() {
     Microsoft::WRL::ComPtr<testing::FakeEventArgs> args =
         new testing::FakeEventArgs(platform::widen(origin + path));
     const std::vector<Microsoft::WRL::ComPtr<testing::FakeEventArgs>> one{args};
-    if (FAILED(responder->handle(args.Get())) || !testing::pumpUntilCompleted(one, 20000) ||
+    if (FAILED(responder->handle(args.Get())) || !testing::pumpUntilCompleted(*ui, one, 20000) ||
         args->response == nullptr) {
       std::fprintf(stderr, "no answer for %s\n", path.c_str());
       return 1;

@@ -24,6 +24,7 @@ namespace {
 using Microsoft::WRL::ComPtr;
 using testing::FakeEnvironment;
 using testing::FakeEventArgs;
+using testing::FakeUiThread;
 using testing::pumpUntil;
 
 constexpr std::string_view kOrigin = "http://orvalune.localhost";
@@ -56,15 +57,18 @@ class WebResourceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     responder_ = WebResourceResponder::create(
-        environment_.Get(), {linkedAssets(), hostConfig().contentSecurityPolicy, kOrigin},
+        environment_.Get(), {linkedAssets(), hostConfig().contentSecurityPolicy, kOrigin}, ui_,
         makeStreamUnlessRefused);
     ASSERT_NE(responder_, nullptr);
   }
 
   // Every reference the layer took on the runtime's objects is returned once the
-  // responder is gone, and none twice.
+  // responder is gone, and none twice; and no worker posted to the window's thread after
+  // the responder ended.
   void TearDown() override {
     responder_.reset();
+    ui_->end();
+    EXPECT_EQ(ui_->refusedPosts, 0);
     environment_.Reset();
     std::string unbalanced;
     for (const std::string& line : testing::unbalancedReferences()) unbalanced += line + "; ";
@@ -83,11 +87,12 @@ class WebResourceTest : public ::testing::Test {
   ComPtr<FakeEventArgs> answered(std::string_view address) {
     ComPtr<FakeEventArgs> args = request(address);
     const std::vector<ComPtr<FakeEventArgs>> one{args};
-    EXPECT_TRUE(testing::pumpUntilCompleted(one, kPatienceMs)) << address;
+    EXPECT_TRUE(testing::pumpUntilCompleted(*ui_, one, kPatienceMs)) << address;
     return args;
   }
 
   ComPtr<FakeEnvironment> environment_ = new FakeEnvironment();
+  std::shared_ptr<FakeUiThread> ui_ = std::make_shared<FakeUiThread>();
   std::unique_ptr<WebResourceResponder> responder_;
 };
 
@@ -143,8 +148,8 @@ TEST_F(WebResourceTest, AnswersEachFileAndAMissingPathWithTheCoresAnswer) {
 
 TEST_F(WebResourceTest, AnswersATableWithoutTheEntryDocumentWithAnError) {
   const AssetTable empty{};
-  responder_ = WebResourceResponder::create(environment_.Get(),
-                                            {empty, hostConfig().contentSecurityPolicy, kOrigin});
+  responder_ = WebResourceResponder::create(
+      environment_.Get(), {empty, hostConfig().contentSecurityPolicy, kOrigin}, ui_);
   const ComPtr<FakeEventArgs> args = answered(std::string(kOrigin) + "/index.html");
   ASSERT_NE(args->response, nullptr);
   EXPECT_EQ(args->response->status, 500);
@@ -202,6 +207,7 @@ TEST_P(WebResourceRefusalTest, AnswersTheRequestWhateverTheRuntimeRefuses) {
   GetParam().arrange(*args.Get(), *environment_.Get());
   EXPECT_EQ(responder_->handle(args.Get()), S_OK);
   EXPECT_TRUE(pumpUntil(
+      *ui_,
       [&args] {
         return args->deferral != nullptr ? args->deferral->completions > 0 : args->responses > 0;
       },
@@ -268,6 +274,31 @@ TEST_F(WebResourceTest, AnswersWhatIsInFlightBeforeItEnds) {
   }
 }
 
+// The way back to the window's thread refuses the answers' posts (its owner ended first):
+// each answer still waits with the responder and is given, on this thread, when it ends.
+TEST_F(WebResourceTest, AnswersWhatTheWindowsThreadRefusedWhenItEnds) {
+  const auto ended = std::make_shared<FakeUiThread>();
+  ended->end();
+  responder_ = WebResourceResponder::create(
+      environment_.Get(), {linkedAssets(), hostConfig().contentSecurityPolicy, kOrigin}, ended);
+  std::vector<ComPtr<FakeEventArgs>> inFlight;
+  for (const std::string& path : {std::string("/index.html"), keyEndingIn(".js")}) {
+    inFlight.push_back(request(std::string(kOrigin) + path));
+  }
+  ASSERT_TRUE(pumpUntil(
+      *ui_, [&] { return ended->refusedPosts == static_cast<int>(inFlight.size()); }, kPatienceMs))
+      << "every answer was made and its post refused";
+  for (const auto& args : inFlight) EXPECT_EQ(args->deferral->completions, 0);
+
+  responder_.reset();
+  for (const auto& args : inFlight) {
+    ASSERT_NE(args->response, nullptr);
+    EXPECT_EQ(args->response->status, 200);
+    EXPECT_EQ(args->deferral->completions, 1);
+    EXPECT_EQ(args->deferral->completedOn, GetCurrentThreadId());
+  }
+}
+
 // Many requests in flight at once, as a page load makes them: each is deferred rather
 // than answered inside the event, and every answer is delivered on the window's thread,
 // the same as when it is asked for alone.
@@ -289,7 +320,7 @@ TEST_F(WebResourceTest, ManyRequestsAtOnceCompleteOnTheWindowsThreadWithIdentica
     EXPECT_EQ(args->deferral->completions, 0) << "answered before the message loop ran";
   }
 
-  ASSERT_TRUE(testing::pumpUntilCompleted(inFlight, kPatienceMs));
+  ASSERT_TRUE(testing::pumpUntilCompleted(*ui_, inFlight, kPatienceMs));
   const DWORD windowThread = GetCurrentThreadId();
   for (std::size_t at = 0; at < inFlight.size(); ++at) {
     const auto& args = inFlight[at];

@@ -8,7 +8,8 @@ target_include_directories(orvalune_webview2_doubles PUBLIC "${windows_tests}")
 target_link_libraries(orvalune_webview2_doubles PUBLIC orvalune_host orvalune_webview2_sdk
   ole32 uuid PRIVATE orvalune_warnings)
 
-add_executable(web-resource-tests "${windows_tests}/web_resource_test.cpp")
+add_executable(web-resource-tests "${windows_tests}/web_resource_test.cpp"
+  "${windows_tests}/ui_thread_test.cpp")
 target_link_libraries(web-resource-tests PRIVATE orvalune_web_resource orvalune_assets
   orvalune_webview2_doubles GTest::gtest_main orvalune_warnings)
 
@@ -36,24 +37,19 @@ set_target_properties(web-resource-tests web-resource-answers web-resource-packe
   dismiss-dialog file-dialog-driver PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY "${ORVALUNE_HOST_BINARY_DIR}")
 
-# The names the program shows come from the identity, as the executable's do.
-set(wine_environment
-  "WINE_RUN=${windows_tests}/wine-run" "WINEPREFIX=${CMAKE_BINARY_DIR}/wine"
-  "PRODUCT_NAME=${ORVALUNE_PRODUCT_NAME}" "WINDOW_TITLE=${ORVALUNE_WINDOW_TITLE}")
-
 # One run of every case: under wine each process costs most of a second to start.
-add_test(NAME webview2.request_path COMMAND web-resource-tests --gtest_brief=1)
-set_tests_properties(webview2.request_path PROPERTIES LABELS windows FIXTURES_REQUIRED wine)
+orvalune_wine_test(webview2.request_path COMMAND web-resource-tests --gtest_brief=1)
 
 # The Linux host's answers come from the native build that made the packer.
 if(ORVALUNE_PACKER)
   cmake_path(GET ORVALUNE_PACKER PARENT_PATH native_host)
-  add_test(NAME webview2.linux_answers COMMAND bash "${windows_tests}/linux_answers_test.sh")
-  set_tests_properties(webview2.linux_answers PROPERTIES
-    LABELS windows
-    FIXTURES_REQUIRED wine
-    ENVIRONMENT
-    "${wine_environment};LINUX_ANSWERS=${native_host}/orvalune-answers;WINDOWS_ANSWERS=$<TARGET_FILE:web-resource-answers>;LINUX_FIXTURE_ANSWERS=${native_host}/orvalune-packed-fixture-answers;WINDOWS_FIXTURE_ANSWERS=$<TARGET_FILE:web-resource-packed-fixture-answers>")
+  orvalune_wine_test_environment(
+    "LINUX_ANSWERS=${native_host}/orvalune-answers"
+    "WINDOWS_ANSWERS=$<TARGET_FILE:web-resource-answers>"
+    "LINUX_FIXTURE_ANSWERS=${native_host}/orvalune-packed-fixture-answers"
+    "WINDOWS_FIXTURE_ANSWERS=$<TARGET_FILE:web-resource-packed-fixture-answers>")
+  orvalune_wine_test(webview2.linux_answers
+    COMMAND bash "${windows_tests}/linux_answers_test.sh")
 endif()
 
 # The shipped executable against a stand-in runtime: how the layer sets the web view up,
@@ -94,42 +90,32 @@ orvalune_windows_program(orvalune-commands-host ${ORVALUNE_WEBVIEW_SOURCES})
 target_link_libraries(orvalune-commands-host PRIVATE ${ORVALUNE_WEBVIEW_LIBRARIES}
   orvalune_windows_test_commands orvalune_commands_probe_glue)
 
-# What the window tests under wine find their programs by, the same for each.
-set(webview2_window_test_environment ${wine_environment}
+# What the window tests under wine find their programs by, beside this folder's.
+orvalune_wine_test_environment(
   "POLICY_FILE=${native_build}/content-security-policy.txt"
-  "ORVALUNE=$<TARGET_FILE:${executable}>"
   "COMMANDS_HOST=$<TARGET_FILE:orvalune-commands-host>"
   "FAKE_LOADER=$<TARGET_FILE:fake-webview2-loader>"
   "DISMISS_DIALOG=$<TARGET_FILE:dismiss-dialog>"
   "FILE_DIALOG_DRIVER=$<TARGET_FILE:file-dialog-driver>"
   "WEBVIEW_DRIVER=$<TARGET_FILE:webview-driver>"
   "URL_HANDLER=$<TARGET_FILE:url-handler>"
-  "WINDOW_PROBE=$<TARGET_FILE:window_probe>"
-  "INSTANCE_HOLDER=$<TARGET_FILE:instance-holder>"
-  "IDENTIFIER=${ORVALUNE_IDENTIFIER}")
+  "INSTANCE_HOLDER=$<TARGET_FILE:instance-holder>")
 
-# orvalune_webview2_window_test(<name> <script> <timeout>): webview2.<name>, a window test
-# under wine; it takes its turn with the others, which change the prefix's DPI.
-function(orvalune_webview2_window_test name script timeout)
-  add_test(NAME webview2.${name} COMMAND bash "${windows_tests}/${script}")
-  set_tests_properties(webview2.${name} PROPERTIES
-    LABELS windows
-    TIMEOUT ${timeout}
-    FIXTURES_REQUIRED wine
-    RESOURCE_LOCK wine-prefix
-    ENVIRONMENT "${webview2_window_test_environment}")
-endfunction()
-
+# Each window test below takes its turn with the others, which change the prefix's DPI.
 # The missing runtime's dialog, from the shipped executable alone.
-orvalune_webview2_window_test(missing_runtime missing_runtime_test.sh 180)
+orvalune_wine_test(webview2.missing_runtime SHARED_PREFIX TIMEOUT 180
+  COMMAND bash "${windows_tests}/missing_runtime_test.sh")
 # Every failure after the loader was found, and the loader missing, shown in a dialog.
-orvalune_webview2_window_test(failures webview_failures_test.sh 300)
-orvalune_webview2_window_test(setup webview_setup_test.sh 180)
+orvalune_wine_test(webview2.failures SHARED_PREFIX TIMEOUT 300
+  COMMAND bash "${windows_tests}/webview_failures_test.sh")
+orvalune_wine_test(webview2.setup SHARED_PREFIX TIMEOUT 180
+  COMMAND bash "${windows_tests}/webview_setup_test.sh")
 # The window locked down: the stand-in raises navigations, new windows, permission
 # requests, context menus, keys and a dropped file from a table of cases, and what the
 # layer hands out reaches url-handler.exe, registered in the prefix for http, https and
 # mailto; and a runtime too old for the newer interfaces still starts.
-orvalune_webview2_window_test(lockdown webview_lockdown_test.sh 240)
+orvalune_wine_test(webview2.lockdown SHARED_PREFIX TIMEOUT 240
+  COMMAND bash "${windows_tests}/webview_lockdown_test.sh")
 
 # One instance: a second launch hands over to the first, and one that gets no answer starts.
 add_executable(instance-holder "${windows_tests}/instance_holder.cpp")
@@ -137,7 +123,9 @@ target_link_options(instance-holder PRIVATE -municode)
 target_link_libraries(instance-holder PRIVATE orvalune_host orvalune_warnings)
 set_target_properties(instance-holder PROPERTIES RUNTIME_OUTPUT_DIRECTORY
   "${ORVALUNE_HOST_BINARY_DIR}")
-orvalune_webview2_window_test(single_instance single_instance_test.sh 240)
+orvalune_wine_test(webview2.single_instance SHARED_PREFIX TIMEOUT 240
+  COMMAND bash "${windows_tests}/single_instance_test.sh")
 
 # The door between the page and the test build's commands, through web messages.
-orvalune_webview2_window_test(commands webview_commands_test.sh 240)
+orvalune_wine_test(webview2.commands SHARED_PREFIX TIMEOUT 240
+  COMMAND bash "${windows_tests}/webview_commands_test.sh")

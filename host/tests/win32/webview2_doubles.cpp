@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace orvalune::testing {
 
@@ -53,6 +54,33 @@ void freeStandIns() {
     const std::lock_guard hold(standIns.lock);
     made.swap(standIns.made);
   }
+}
+
+bool FakeUiThread::post(platform::UiWork work) {
+  std::unique_lock hold(lock_);
+  if (ended_) {
+    hold.unlock();
+    ++refusedPosts;
+    return false;
+  }
+  queue_.push_back(std::move(work));
+  return true;
+}
+
+void FakeUiThread::runPosted() {
+  std::deque<platform::UiWork> batch;
+  {
+    const std::lock_guard hold(lock_);
+    batch.swap(queue_);
+  }
+  for (auto& work : batch) work();
+}
+
+void FakeUiThread::end() {
+  std::deque<platform::UiWork> left;
+  const std::lock_guard hold(lock_);
+  ended_ = true;
+  left.swap(queue_);
 }
 
 HRESULT FakeDeferral::Complete() {

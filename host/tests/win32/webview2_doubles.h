@@ -2,7 +2,8 @@
 
 // Stand-ins for the WebView2 runtime's side of a WebResourceRequested event, for machines
 // without the runtime: the event's arguments, its request and deferral, and the
-// environment's response factory. Only what the web view layer calls has a body; the rest
+// environment's response factory; and for the way back to the window's thread, for a
+// responder driven without a window. Only what the web view layer calls has a body; the rest
 // answers E_NOTIMPL. Each records the thread it was called on.
 //
 // They are as strict as the runtime's documented rules: each counts the references the
@@ -17,10 +18,13 @@
 #include <wrl/client.h>
 
 #include <atomic>
+#include <deque>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/win32/com_object.h"
+#include "platform/win32/ui_thread.h"
 
 namespace orvalune::testing {
 
@@ -165,9 +169,29 @@ class FakeEnvironment final : public CountedObject<ICoreWebView2Environment> {
   std::atomic<int> responsesToRefuse{0};  // the next so many calls fail with E_OUTOFMEMORY
 };
 
+// The window's thread without a window, for a responder driven alone: work posted from
+// any thread waits until the test's thread runs it (pumpUntil does), in order. As
+// strict as the window's own: once ended, a post is refused and counted, and its work is
+// never run.
+class FakeUiThread final : public platform::UiThread {
+ public:
+  bool post(platform::UiWork work) override;
+  // Runs what waits, on the calling thread: the test's own, through pumpUntil.
+  void runPosted();
+  // What waits is let go without running; every later post is refused.
+  void end();
+
+  std::atomic<int> refusedPosts{0};
+
+ private:
+  std::mutex lock_;
+  std::deque<platform::UiWork> queue_;
+  bool ended_ = false;
+};
+
 // Dispatches the thread's messages until `done` holds or `timeoutMs` passes.
 template <typename Done>
-bool pumpUntil(Done done, DWORD timeoutMs) {
+bool dispatchUntil(Done done, DWORD timeoutMs) {
   const ULONGLONG deadline = GetTickCount64() + timeoutMs;
   while (!done()) {
     if (GetTickCount64() >= deadline) return false;
@@ -181,11 +205,23 @@ bool pumpUntil(Done done, DWORD timeoutMs) {
   return true;
 }
 
-// Dispatches the calling thread's messages until every deferral in `args` is completed or
-// `timeoutMs` passes; returns whether all were completed.
+// As dispatchUntil, running what waits for `ui` as well.
+template <typename Done>
+bool pumpUntil(FakeUiThread& ui, Done done, DWORD timeoutMs) {
+  return dispatchUntil(
+      [&] {
+        ui.runPosted();
+        return done();
+      },
+      timeoutMs);
+}
+
+// As pumpUntil, until every deferral in `args` is completed or `timeoutMs` passes; returns
+// whether all were completed.
 template <typename Range>
-bool pumpUntilCompleted(const Range& args, DWORD timeoutMs) {
+bool pumpUntilCompleted(FakeUiThread& ui, const Range& args, DWORD timeoutMs) {
   return pumpUntil(
+      ui,
       [&] {
         for (const auto& event : args) {
           if (event->deferral == nullptr || event->deferral->completions == 0) return false;

@@ -16,6 +16,8 @@
 # Environment: that of installers_test.sh (SETTINGS, MAKE_INSTALLERS, SETUP, PREFIX,
 # WINE_TEMPLATE, INSTALLED_FILES, PRODUCT_NAME), WINE_RUN, ORVALUNE (the built program),
 # INSTALLER_DRIVER, FAKE_BOOTSTRAPPER (fake_webview2_bootstrapper.cpp) and DISMISS_DIALOG.
+# shellcheck source=environment.sh
+. "$(dirname "$0")/environment.sh"
 # shellcheck source=../gtk/lib.sh
 . "$(dirname "$0")/../gtk/lib.sh"
 

@@ -11,7 +11,6 @@
 #include <shobjidl.h>
 #include <wrl/client.h>
 
-#include <deque>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -35,9 +34,6 @@ namespace orvalune::platform {
 using Microsoft::WRL::ComPtr;
 
 namespace {
-
-// Posted to the window when work waits for its thread.
-constexpr UINT kRunPosted = WM_APP + 0x101;
 
 using Work = std::function<void()>;
 
@@ -164,15 +160,14 @@ class PreparedDialogs final : public FileDialogs {
 // closed; the web view in it is touched on the window's thread only, and let go at close.
 struct Shared final : CommandScheduler, std::enable_shared_from_this<Shared> {
   HWND window;
+  std::shared_ptr<UiThread> ui;
   std::unique_ptr<FileDialogs> dialogs{};
   ComPtr<ICoreWebView2> webView{};
 
   std::mutex mutex{};
-  std::deque<Work> queue{};  // for the window's thread
-  bool posted = false;       // a kRunPosted is on its way to the window
   bool closed = false;
 
-  explicit Shared(HWND owner) : window(owner) {}
+  Shared(HWND owner, std::shared_ptr<UiThread> thread) : window(owner), ui(std::move(thread)) {}
 
   void runOnWorker(Work work) override {
     struct Job {
@@ -196,34 +191,12 @@ struct Shared final : CommandScheduler, std::enable_shared_from_this<Shared> {
     runOnUi(std::move(job->work));
   }
 
+  // A dialog run by one piece of work runs the window's loop, which may close the window:
+  // what follows it then finds the door closed, and does nothing.
   void runOnUi(Work work) override {
-    std::unique_lock lock(mutex);
-    if (closed) {
-      lock.unlock();
-      return;  // `work` ends here, outside the lock
-    }
-    queue.push_back(std::move(work));
-    // Once per batch; a post refused (a full queue) is tried again by the next work.
-    if (!posted) posted = PostMessageW(window, kRunPosted, 0, 0) != FALSE;
-  }
-
-  void runPosted() {
-    // A dialog run by one piece of work runs the window's loop, which may come back here
-    // for the next batch, or close the window: the batch is taken first, and this kept.
-    const auto kept = shared_from_this();
-    std::deque<Work> batch;
-    {
-      const std::lock_guard lock(mutex);
-      batch.swap(queue);
-      posted = false;
-    }
-    for (auto& work : batch) {
-      if (closedNow()) return;
-      resultOf([&] {
-        work();
-        return S_OK;
-      });
-    }
+    ui->post([owner = shared_from_this(), work = std::move(work)] {
+      if (!owner->closedNow()) work();
+    });
   }
 
   bool closedNow() {
@@ -237,11 +210,9 @@ struct Shared final : CommandScheduler, std::enable_shared_from_this<Shared> {
   }
 
   void close() {
-    std::deque<Work> left;
     {
       const std::lock_guard lock(mutex);
       closed = true;
-      left.swap(queue);
     }
     webView.Reset();
   }
@@ -267,10 +238,11 @@ class DoorMessages final : public WebMessages {
   std::optional<std::string> secondLaunch_;  // the event, when the product lists it
 };
 
-std::unique_ptr<WebMessages> openWebMessages(HWND window, const ProductCommands& commands,
+std::unique_ptr<WebMessages> openWebMessages(HWND window, std::shared_ptr<UiThread> ui,
+                                             const ProductCommands& commands,
                                              const HostContext& context) {
   if (!opensDoor(commands)) return nullptr;
-  auto shared = std::make_shared<Shared>(window);
+  auto shared = std::make_shared<Shared>(window, std::move(ui));
 #ifdef ORVALUNE_COMMANDS_PROBE
   if (GetEnvironmentVariableW(L"ORVALUNE_PROBE_DIALOG_FILE", nullptr, 0) > 0) {
     shared->dialogs = std::make_unique<PreparedDialogs>(*shared);
@@ -333,7 +305,6 @@ HRESULT DoorMessages::attach(ICoreWebView2* webView, EventRegistrations& registr
 }
 
 void DoorMessages::onWindowMessage(UINT message) noexcept {
-  if (message == kRunPosted) shared_->runPosted();
   if (message == kLaunchedAgain && secondLaunch_) shared_->post(*secondLaunch_);
 }
 

@@ -12,6 +12,7 @@
 #include "commands.h"
 #include "lib.h"
 #include "platform/win32/event_registrations.h"
+#include "platform/win32/ui_thread.h"
 
 namespace orvalune::platform {
 
@@ -31,18 +32,18 @@ class WebMessages {
   // `registrations`, which removes them before this ends.
   virtual HRESULT attach(ICoreWebView2* webView, EventRegistrations& registrations) = 0;
 
-  // Runs the work posted back to the window's thread, and tells the page of a later launch
-  // (kLaunchedAgain, single_instance.h) when the product lists app.secondLaunch; the web view
-  // passes every message of the window.
+  // Tells the page of a later launch (kLaunchedAgain, single_instance.h) when the product
+  // lists app.secondLaunch; the web view passes every message of the window.
   virtual void onWindowMessage(UINT message) noexcept = 0;
 };
 
 // The glue as the web view reaches it, through ProductCommands::glue only.
 struct CommandGlue {
-  // The door for the product's commands and events over `window`'s web view; none when the
-  // product lists nothing, and then the page has no way to the host (web messages stay off).
-  std::unique_ptr<WebMessages> (*open)(HWND window, const ProductCommands& commands,
-                                       const HostContext& context);
+  // The door for the product's commands and events over `window`'s web view, its answers and
+  // the handlers that want the window's thread run through `ui`; none when the product lists
+  // nothing, and then the page has no way to the host (web messages stay off).
+  std::unique_ptr<WebMessages> (*open)(HWND window, std::shared_ptr<UiThread> ui,
+                                       const ProductCommands& commands, const HostContext& context);
 };
 
 }  // namespace orvalune::platform

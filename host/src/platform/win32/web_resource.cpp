@@ -32,9 +32,6 @@ struct WebResourceResponder::PendingAnswer {
 
 namespace {
 
-constexpr UINT kAnswered = WM_APP + 1;  // lParam: the PendingAnswer, owned by the message
-constexpr wchar_t kAnswersClass[] = L"OrvaluneWebResourceAnswers";
-
 const wchar_t* reasonPhrase(int status) {
   switch (status) {
     case 200:
@@ -91,33 +88,24 @@ void WebResourceResponder::PendingAnswer::prepare() noexcept {
 }
 
 WebResourceResponder::WebResourceResponder(ICoreWebView2Environment* environment,
-                                           AppServing serving, MakeStream makeStream)
-    : environment_(environment), serving_(serving), makeStream_(makeStream) {}
+                                           AppServing serving, std::shared_ptr<UiThread> ui,
+                                           MakeStream makeStream)
+    : environment_(environment),
+      serving_(serving),
+      makeStream_(makeStream),
+      ui_(std::move(ui)),
+      self_(std::make_shared<const WebResourceResponder*>(this)) {}
 
 std::unique_ptr<WebResourceResponder> WebResourceResponder::create(
-    ICoreWebView2Environment* environment, AppServing serving, MakeStream makeStream) {
-  const HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = deliverAnswers;
-  windowClass.hInstance = instance;
-  windowClass.lpszClassName = kAnswersClass;
-  // A second responder finds the class already there.
-  if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-    return nullptr;
-  }
+    ICoreWebView2Environment* environment, AppServing serving, std::shared_ptr<UiThread> ui,
+    MakeStream makeStream) {
   std::unique_ptr<WebResourceResponder> responder(
-      new WebResourceResponder(environment, serving, makeStream));
+      new WebResourceResponder(environment, serving, std::move(ui), makeStream));
   responder->serverErrorHeaders_ = headerLines(serverError(serving.origin));
   responder->workersGroup_ = CreateThreadpoolCleanupGroup();
   if (responder->workersGroup_ == nullptr) return nullptr;
   InitializeThreadpoolEnvironment(&responder->workers_);
   SetThreadpoolCallbackCleanupGroup(&responder->workers_, responder->workersGroup_, nullptr);
-  responder->answers_ = CreateWindowExW(0, kAnswersClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                        instance, nullptr);
-  if (responder->answers_ == nullptr) return nullptr;
-  SetWindowLongPtrW(responder->answers_, GWLP_USERDATA,
-                    reinterpret_cast<LONG_PTR>(responder.get()));
   return responder;
 }
 
@@ -129,16 +117,7 @@ WebResourceResponder::~WebResourceResponder() {
     CloseThreadpoolCleanupGroup(workersGroup_);
     DestroyThreadpoolEnvironment(&workers_);
   }
-  if (answers_ != nullptr) {
-    MSG message;
-    while (PeekMessageW(&message, answers_, kAnswered, kAnswered, PM_REMOVE)) {
-      const std::unique_ptr<PendingAnswer> pending(
-          reinterpret_cast<PendingAnswer*>(message.lParam));
-      deliver(*pending);
-    }
-    DestroyWindow(answers_);
-  }
-  deliverStranded();
+  deliverReady();
 }
 
 HRESULT WebResourceResponder::handle(ICoreWebView2WebResourceRequestedEventArgs* args) noexcept {
@@ -190,39 +169,28 @@ void CALLBACK WebResourceResponder::answerOnWorker(PTP_CALLBACK_INSTANCE, void* 
   pending->responder.send(std::move(pending));
 }
 
-// The message owns the answer from here on. A full queue means the window's thread is
-// busy; the answer then waits with the responder and goes with the next one delivered, or
-// at the latest when the responder ends.
+// The answer waits with the responder; the work posted after it gives every answer then
+// waiting. A post refused leaves it for the next, or for the responder's end.
 void WebResourceResponder::send(std::unique_ptr<PendingAnswer> pending) const noexcept {
-  if (PostMessageW(answers_, kAnswered, 0, reinterpret_cast<LPARAM>(pending.get()))) {
-    pending.release();
-    return;
-  }
   try {
-    const std::lock_guard hold(strandedLock_);
-    stranded_.push_back(std::move(pending));
+    {
+      const std::lock_guard hold(readyLock_);
+      ready_.push_back(std::move(pending));
+    }
+    ui_->post([responder = std::weak_ptr(self_)] {
+      if (const auto self = responder.lock()) (*self)->deliverReady();
+    });
   } catch (...) {
     // No memory even to keep it: its event arguments are let go on this thread, against
     // the runtime's rule, rather than never.
   }
 }
 
-LRESULT CALLBACK WebResourceResponder::deliverAnswers(HWND window, UINT message, WPARAM wParam,
-                                                      LPARAM lParam) {
-  if (message != kAnswered) return DefWindowProcW(window, message, wParam, lParam);
-  const std::unique_ptr<PendingAnswer> pending(reinterpret_cast<PendingAnswer*>(lParam));
-  const auto* responder =
-      reinterpret_cast<const WebResourceResponder*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  responder->deliver(*pending);
-  responder->deliverStranded();
-  return 0;
-}
-
-void WebResourceResponder::deliverStranded() const noexcept {
+void WebResourceResponder::deliverReady() const noexcept {
   std::vector<std::unique_ptr<PendingAnswer>> waiting;
   {
-    const std::lock_guard hold(strandedLock_);
-    waiting.swap(stranded_);
+    const std::lock_guard hold(readyLock_);
+    waiting.swap(ready_);
   }
   for (const auto& pending : waiting) deliver(*pending);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "assets.h"
+#include "platform/win32/ui_thread.h"
 
 namespace orvalune::platform {
 
@@ -35,14 +36,15 @@ using MakeStream = IStream*(WINAPI*)(const BYTE* bytes, UINT size);
 // made; every request of another origin is answered at once with a 403 without a body,
 // so that nothing the web view asks for leaves the program. Each request of the origin
 // gets a deferral, and its answer, stream and header text included, is made on a
-// thread-pool thread; the response is created, set and completed on the thread that
-// created the responder (the window's thread, whose message loop must keep running), as
-// WebView2 requires.
+// thread-pool thread; the response is created, set and completed on the window's thread,
+// which created the responder and whose loop runs what is posted to `ui`, as WebView2
+// requires.
 class WebResourceResponder {
  public:
-  // Returns nothing when its message-only window cannot be created; GetLastError says why.
+  // Returns nothing when its workers' group cannot be made; GetLastError says why.
   static std::unique_ptr<WebResourceResponder> create(ICoreWebView2Environment* environment,
                                                       AppServing serving,
+                                                      std::shared_ptr<UiThread> ui,
                                                       MakeStream makeStream = SHCreateMemStream);
   // Waits for the answers still on the workers and gives them, on the calling thread,
   // which must be the one that created the responder.
@@ -58,12 +60,11 @@ class WebResourceResponder {
   struct PendingAnswer;
 
   WebResourceResponder(ICoreWebView2Environment* environment, AppServing serving,
-                       MakeStream makeStream);
+                       std::shared_ptr<UiThread> ui, MakeStream makeStream);
   static void CALLBACK answerOnWorker(PTP_CALLBACK_INSTANCE instance, void* pending);
-  static LRESULT CALLBACK deliverAnswers(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void send(std::unique_ptr<PendingAnswer> pending) const noexcept;
   void deliver(PendingAnswer& pending) const noexcept;
-  void deliverStranded() const noexcept;
+  void deliverReady() const noexcept;
   HRESULT respondWithServerError(ICoreWebView2WebResourceRequestedEventArgs& args) const noexcept;
   HRESULT forbid(ICoreWebView2WebResourceRequestedEventArgs& args) const noexcept;
 
@@ -71,13 +72,16 @@ class WebResourceResponder {
   AppServing serving_;
   MakeStream makeStream_;
   std::wstring serverErrorHeaders_;
-  HWND answers_ = nullptr;  // message-only: answers come back to this thread through it
+  std::shared_ptr<UiThread> ui_;
   // The workers of the process's pool, as members of a group the destructor waits for.
   TP_CALLBACK_ENVIRON workers_{};
   PTP_CLEANUP_GROUP workersGroup_ = nullptr;
-  // Answers a worker could not post (the thread's queue was full), given with the next.
-  mutable std::mutex strandedLock_;
-  mutable std::vector<std::unique_ptr<PendingAnswer>> stranded_;
+  // Answers made on the workers, waiting for the window's thread: given by the work posted
+  // after each, or at the latest when the responder ends.
+  mutable std::mutex readyLock_;
+  mutable std::vector<std::unique_ptr<PendingAnswer>> ready_;
+  // What the posted work finds the responder by, gone with it.
+  std::shared_ptr<const WebResourceResponder*> self_;
 };
 
 }  // namespace orvalune::platform

@@ -16,12 +16,12 @@ if(NOT WEBVIEW2_SDK_FOUND)
 endif()
 set(ORVALUNE_WEBVIEW2 ON)
 
-# The request path alone, which the tests drive without a runtime; the rest of the layer
-# (webview.cpp, webview_loader.cpp, lockdown.cpp) is compiled into the executable beside the
-# shell, and the door's glue (web_messages.cpp) is reached only from a product's list that
-# names a command or an event: linked after the list, it stays out of a program whose list
-# is empty.
-add_library(orvalune_web_resource STATIC web_resource.cpp)
+# The request path and the way back to the window's thread, which the tests drive without a
+# runtime; the rest of the layer (webview.cpp, webview_loader.cpp, lockdown.cpp) is compiled
+# into the executable beside the shell, and the door's glue (web_messages.cpp) is reached only
+# from a product's list that names a command or an event: linked after the list, it stays out
+# of a program whose list is empty.
+add_library(orvalune_web_resource STATIC web_resource.cpp ui_thread.cpp)
 target_link_libraries(orvalune_web_resource
   PUBLIC orvalune_host orvalune_webview2_sdk shlwapi ole32 uuid
   PRIVATE orvalune_warnings)

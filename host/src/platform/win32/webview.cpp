@@ -15,6 +15,7 @@
 #include "platform/win32/lockdown.h"
 #include "platform/win32/missing_runtime_text.h"
 #include "platform/win32/text.h"
+#include "platform/win32/ui_thread.h"
 #include "platform/win32/web_messages.h"
 #include "platform/win32/web_resource.h"
 #include "platform/win32/webview_loader.h"
@@ -27,9 +28,6 @@ using Microsoft::WRL::ComPtr;
 
 namespace {
 
-// Posted to the window from the environment's handler, inside which no dialog may run.
-constexpr UINT kShowMissingRuntime = WM_APP + 0x100;
-
 // One window's web view as the runtime's handlers reach it, through a weak pointer: it
 // lives from attachWebView until its RuntimeWebView ends it.
 struct WebViewSession {
@@ -37,6 +35,8 @@ struct WebViewSession {
   const HostContext& context;
   const WindowSettings& settings;
   WebViewFailed failed;
+  // Ended with the session, after everything that posts to it.
+  std::shared_ptr<WindowUiThread> ui = std::make_shared<WindowUiThread>(window);
   ComPtr<ICoreWebView2Environment> environment{};
   ComPtr<ICoreWebView2Controller> controller{};
   ComPtr<ICoreWebView2> webView{};
@@ -154,7 +154,8 @@ HRESULT serveAppOrigin(WebViewSession& session, const WeakSession& weak) {
   session.responder = WebResourceResponder::create(
       session.environment.Get(),
       {session.context.assets, session.context.config.contentSecurityPolicy,
-       session.context.origin});
+       session.context.origin},
+      session.ui);
   if (session.responder == nullptr) return lastErrorAsFailure();
   const HRESULT result = interceptEveryRequest(session.webView.Get());
   if (FAILED(result)) return result;
@@ -267,10 +268,12 @@ class RuntimeWebView final : public WebView {
     session.controller.Reset();
     session.responder.reset();
     session.environment.Reset();
+    session.ui->end();
   }
 
   void onWindowMessage(UINT message, WPARAM wParam, LPARAM) noexcept override {
     WebViewSession& session = *session_;
+    session.ui->onWindowMessage(message);
     if (session.messages) session.messages->onWindowMessage(message);
     switch (message) {
       case WM_SIZE: {
@@ -289,13 +292,6 @@ class RuntimeWebView final : public WebView {
         // keyboard goes on into the page.
         focusPage(session);
         break;
-      case kShowMissingRuntime:
-        if (session.phase != WebViewSession::Phase::Running || !session.missingRuntime) break;
-        resultOf([&] {
-          session.fail(showMissingRuntime(session.window, *session.missingRuntime));
-          return S_OK;
-        });
-        break;
       default:
         break;
     }
@@ -305,14 +301,23 @@ class RuntimeWebView final : public WebView {
   std::shared_ptr<WebViewSession> session_;
 };
 
-// From the environment's handler: the dialog waits for the window's message loop, unless
-// attachWebView, still waiting for the loader, shows it on its return.
-void runtimeFoundMissing(WebViewSession& session, HRESULT result) {
+// From the environment's handler, inside which no dialog may run: the dialog waits for the
+// window's message loop, unless attachWebView, still waiting for the loader, shows it on
+// its return.
+void runtimeFoundMissing(WebViewSession& session, const WeakSession& weak, HRESULT result) {
   session.missingRuntime = result;
   if (session.phase == WebViewSession::Phase::Attaching) return;
-  if (!PostMessageW(session.window, kShowMissingRuntime, 0, 0)) {
-    session.fail(setupFailure("could not find the WebView2 Runtime", result));
-  }
+  const auto showDialog = [weak] {
+    const auto later = weak.lock();
+    if (!later || later->phase != WebViewSession::Phase::Running || !later->missingRuntime) return;
+    later->fail(showMissingRuntime(later->window, *later->missingRuntime));
+  };
+  bool posted = false;
+  resultOf([&] {
+    posted = session.ui->post(showDialog);
+    return S_OK;
+  });
+  if (!posted) session.fail(setupFailure("could not find the WebView2 Runtime", result));
 }
 
 }  // namespace
@@ -344,7 +349,9 @@ std::variant<std::unique_ptr<WebView>, ShellFailure> attachWebView(HWND window,
   // Through the product's list only, so that the board, which lists nothing, carries none
   // of the door.
   const ProductCommands commands = productCommands();
-  if (commands.glue != nullptr) session->messages = commands.glue->open(window, commands, context);
+  if (commands.glue != nullptr) {
+    session->messages = commands.glue->open(window, session->ui, commands, context);
+  }
 
   const WeakSession weak = session;
   const HRESULT started = createEnvironment(
@@ -354,7 +361,7 @@ std::variant<std::unique_ptr<WebView>, ShellFailure> attachWebView(HWND window,
             const auto session = weak.lock();
             if (!session || session->phase == WebViewSession::Phase::Ended) return S_OK;
             if (isMissingRuntime(created)) {
-              runtimeFoundMissing(*session, created);
+              runtimeFoundMissing(*session, weak, created);
               return S_OK;
             }
             if (SUCCEEDED(created) && environment == nullptr) created = E_POINTER;
