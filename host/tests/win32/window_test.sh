@@ -20,11 +20,7 @@ value() { sed -n "s/^$1=//p" <<<"$description"; }
 "$WINE_RUN" "$WINEPREFIX" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
   /d "$dpi" /f >/dev/null 2>&1 || fail "cannot set the DPI in the prefix"
 
-start_display
-# Wine's desktop on this display first: starting beside the window, it could take the
-# foreground from it (window_probe.cpp).
-"$WINE_RUN" "$WINEPREFIX" "$WINDOW_PROBE" desktop 2>>"$work/probe.err" ||
-  fail "wine's desktop did not start: $(cat "$work/probe.err")"
+start_desktop
 "$WINE_RUN" "$WINEPREFIX" "$ORVALUNE_WINDOW_ONLY" >"$work/host.out" 2>"$work/host.err" &
 host_pid=$!
 started+=("$host_pid")
