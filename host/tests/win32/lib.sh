@@ -132,10 +132,18 @@ raise_listed_cases() {
 
 # close_dialog <name>: waits for a message box of the prefix (DISMISS_DIALOG), presses its
 # button as the user would, and sets dialog_title and dialog_text to what it said; fails,
-# naming <name>, when none appears within a minute.
+# naming <name>, when none appears within a minute, saying how the search ended (status 1
+# is also what a wine program ends with when it loses its server) and whether the program
+# still runs.
 close_dialog() {
+  local status=0
   "$WINE_RUN" "$WINEPREFIX" "$DISMISS_DIALOG" 60 </dev/null >"$work/$1-dialog.out" \
-    2>"$work/dialog.err" || fail "$1: no dialog appeared"
+    2>"$work/dialog.err" || status=$?
+  if ((status != 0)); then
+    local program=ended
+    if kill -0 "${host_pid:-}" 2>/dev/null; then program=running; fi
+    fail "$1: no dialog appeared (the search ended with status $status; the program $program)"
+  fi
   local said
   # A Windows program ends its lines with CR LF.
   said=$(tr -d '\r' <"$work/$1-dialog.out")
