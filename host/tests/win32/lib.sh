@@ -35,11 +35,11 @@ wine_start() {
   local status=0
   "$WINE_RUN" "$WINEPREFIX" cmd /c exit </dev/null >/dev/null 2>"$work/wine-start.err" || status=$?
   ((status == 0)) ||
-    { wine_trouble="wine's first program in this test ended with status $status"; return 1; }
-  wine_crashed || return 1
+    { wine_trouble="wine's first program in this test ended with status $status: $(head -c 400 "$work/wine-start.err" | tr '\n' ' ')"; return 1; }
+  no_crash_said
 }
-# A crash wine reports of one of its own processes, from their start to now.
-wine_crashed() {
+# Fails on a crash wine reported of one of its own processes, from their start to now.
+no_crash_said() {
   local crash
   crash=$(grep -hs '^wine: Unhandled ' "$work/wine-start.err" "$work/desktop.err" | head -n 1) || true
   [ -z "$crash" ] || { wine_trouble="wine crashed as it started: $crash"; return 1; }
@@ -53,13 +53,13 @@ desktop_start() {
     status=$?
   ((status == 0)) ||
     { wine_trouble="wine's desktop did not start (status $status): $(tr '\n' ' ' <"$work/desktop.err")"; return 1; }
-  wine_crashed || return 1
+  no_crash_said
 }
 # started_again <step...>: after a first attempt failed, says why, keeps wine's words of it
 # beside the rest of the test's output, stops this server with every program of it, and
 # runs the steps once more; a second failure ends the test.
 started_again() {
-  echo "wine's start failed once ($wine_trouble): its server, services and desktop started again"
+  echo "wine's start failed once ($wine_trouble): stopped, and started again from its server on"
   local log
   for log in wine-start desktop; do
     [ -s "$work/$log.err" ] && mv "$work/$log.err" "$work/$log.first-try.err"

@@ -49,18 +49,18 @@ start_desktop
 echo "started: the test goes on"
 SMALL
 
-readonly again=": its server, services and desktop started again"
+readonly again=": stopped, and started again from its server on"
 # Each row: the case | FAKE_CMD | FAKE_CMD_SAY | FAKE_DESKTOP | FAKE_DESKTOP_SAY |
 # the test's status | the starts in order | the lines its output must hold, ";" between.
 cases=(
   "all well|||||0|cmd desktop|started: the test goes on"
-  "the first program fails once|1||||0|cmd cmd desktop|wine's start failed once (wine's first program in this test ended with status 1)$again;started: the test goes on"
+  "the first program fails once|1|wine: could not load kernel32.dll, status c0000135|||0|cmd cmd desktop|wine's start failed once (wine's first program in this test ended with status 1: wine: could not load kernel32.dll, status c0000135 )$again;started: the test goes on"
   "wine crashes in the first start||$crash|||0|cmd cmd desktop|wine's start failed once (wine crashed as it started: $crash)$again;started: the test goes on"
   "the desktop cannot hold a window once|||3|window_probe: no window can be made (error 1400)|0|cmd desktop cmd desktop|wine's start failed once (wine's desktop did not start (status 3): window_probe: no window can be made (error 1400) )$again;started: the test goes on"
   "wine crashes as the desktop starts||||$crash|0|cmd desktop cmd desktop|wine's start failed once (wine crashed as it started: $crash)$again;started: the test goes on"
-  "the first program fails twice|1 1||||1|cmd cmd|FAIL a_test: wine's first program in this test ended with status 1, the second time too"
+  "the first program fails twice|1 1||||1|cmd cmd|FAIL a_test: wine's first program in this test ended with status 1: , the second time too"
   "the desktop fails twice|||3 3|first words/second words|1|cmd desktop cmd desktop|FAIL a_test: wine's desktop did not start (status 3): second words , the second time too;--- desktop.first-try.err;first words"
-  "the desktop fails, then the first program|0 1||3||1|cmd desktop cmd|FAIL a_test: wine's first program in this test ended with status 1, the second time too"
+  "the desktop fails, then the first program|0 1||3||1|cmd desktop cmd|FAIL a_test: wine's first program in this test ended with status 1: , the second time too"
 )
 
 for row in "${cases[@]}"; do
