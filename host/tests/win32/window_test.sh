@@ -103,7 +103,15 @@ for resize in "${resizes[@]}"; do
     fail "asked for ${ask_w}x${ask_h} logical, got '$got', expected $(scaled "$want_w")x$(scaled "$want_h") pixels"
 done
 
-probe close >/dev/null || fail "the probe could not close the window (status $?)"
+close_status=0
+probe close >/dev/null || close_status=$?
+if ((close_status != 0)); then
+  # Status 1 is none of the probe's own (0, 2, 64): what a wine program ends with when wine
+  # ends it, seen once under load with nothing on stderr; whether the host ran on says more.
+  host_state=ended
+  if kill -0 "$host_pid" 2>/dev/null; then host_state=running; fi
+  fail "the probe could not close the window (status $close_status; the host $host_state)"
+fi
 timeout 60 tail --pid="$host_pid" -f /dev/null || fail "the host still runs 60 s after WM_CLOSE"
 status=0
 wait "$host_pid" || status=$?
