@@ -76,19 +76,29 @@ mkdir -p "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
 # moment (the next run of a test that starts the host several times) cannot open the display.
 # Xvfb writes its display number once it accepts clients; on a busy machine that can take
 # many seconds, so the wait ends on that line, or on Xvfb's end, within a minute.
-start_display() {
+# try_start_display returns 1 with display_error set, for a caller that starts once more.
+try_start_display() {
   Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset \
     3>"$work/display" >"$work/xvfb.log" 2>&1 &
   local xvfb=$! number="" deadline=$(($(date +%s) + 60))
   started+=("$xvfb")
   until [[ $number =~ ^[0-9]+$ ]]; do
-    kill -0 "$xvfb" 2>/dev/null || fail "Xvfb ended at its start: $(cat "$work/xvfb.log")"
-    (($(date +%s) < deadline)) || fail "Xvfb did not start within 60 s: $(cat "$work/xvfb.log")"
+    if ! kill -0 "$xvfb" 2>/dev/null; then
+      display_error="Xvfb ended at its start: $(cat "$work/xvfb.log")"
+      return 1
+    fi
+    if (($(date +%s) >= deadline)); then
+      display_error="Xvfb did not start within 60 s: $(cat "$work/xvfb.log")"
+      return 1
+    fi
     sleep 0.1
     if [ -s "$work/display" ]; then read -r number <"$work/display" || true; fi
   done
+  # shellcheck disable=SC2034 # for a caller that stops this display alone
+  display_pid=$xvfb
   export DISPLAY=":$number"
 }
+start_display() { try_start_display || fail "$display_error"; }
 
 now() { date +%s.%N; }
 seconds_since() { awk -v start="$1" -v end="$(now)" 'BEGIN { printf "%.2f", end - start }'; }

@@ -8,11 +8,19 @@ mkfifo "$steps"
 step_count=0
 
 # start_stepped_host <executable>: starts it with its steps pipe and waits for its page's
-# first paint; sets host_pid and window.
+# first paint and for its page's document; sets host_pid and window.
+# A paint is not the page: on a busy machine a first step has been seen to run in the web
+# view's empty first document (about:blank, whose storage is refused), which the page's load
+# then replaced, taking the step's work with it or dropping the step ("Completion handler
+# for function call is no longer reachable"). So the first step asks where it runs until it
+# runs in a document of the page's own.
 start_stepped_host() {
   ORVALUNE_PROBE_STEPS=$steps start_host "$1" host
   window=$(wait_for_window) || fail "no window titled $WINDOW_TITLE appeared"
   eventually 60 painted "$window" || fail "the page never painted"
+  # shellcheck disable=SC2317 # called through eventually
+  in_page() { step "where-$step_count" 'return location.protocol;' && [ "$answer" != '"about:"' ]; }
+  eventually 60 in_page || fail "the page's document never came in 60 s: the last step said $answer"
 }
 
 # step <name> <script>: runs the script (the body of an async function) in the page and

@@ -24,20 +24,66 @@
 
 stop_wineserver() { "$(dirname "${BASH_SOURCE[0]}")/stop-wine" "$WINEPREFIX"; }
 on_exit+=(stop_wineserver)
-wineserver -p </dev/null >/dev/null 2>&1 ||
-  fail "wine's server did not start: run scripts/bootstrap (Debian's wine64)"
+
 # Wine's services start with the first program and keep its streams open: started here with
-# none, they hold no pipe a test reads to its end (what wine says goes to a file, and with it
-# to a failure's report). On a busy machine that first start has been seen to fail, once in
-# many, before any program of the test ran: it says so and starts once more, and a second
-# failure is the test's.
-wine_start() { "$WINE_RUN" "$WINEPREFIX" cmd /c exit </dev/null >/dev/null 2>"$work/wine-start.err"; }
-wine_status=0
-wine_start || wine_status=$?
-if ((wine_status != 0)); then
-  echo "wine's first program in this test ended with status $wine_status, started again: $(tr '\n' ' ' <"$work/wine-start.err")"
-  wine_start || fail "wine could not run cmd in $WINEPREFIX (status $?)"
-fi
+# none, they hold no pipe a test reads to its end, and what they say goes to
+# $work/wine-start.err (and with it to a failure's report). On a busy machine that first start
+# has been seen to fail, once in many, before any program of the test ran, and wine itself to
+# crash in it ("wine: Unhandled page fault ..."), after which no program could make a window
+# ("Invalid window handle"). Either is wine's, not the program's: the test says so, stops
+# this server with every program of it, and starts the server, the services and (for a test
+# with windows) its X display and wine's desktop again, once; a second failure is the test's.
+
+# wine_start: this test's wineserver and wine's services; status 1 with wine_trouble set.
+wine_start() {
+  wineserver -p </dev/null >/dev/null 2>&1 ||
+    { wine_trouble="wine's server did not start (scripts/bootstrap installs Debian's wine64)"; return 1; }
+  local status=0
+  "$WINE_RUN" "$WINEPREFIX" cmd /c exit </dev/null >/dev/null 2>"$work/wine-start.err" || status=$?
+  ((status == 0)) ||
+    { wine_trouble="wine's first program in this test ended with status $status: $(head -c 400 "$work/wine-start.err" | tr '\n' ' ')"; return 1; }
+  no_crash_said
+}
+# Fails on a crash wine reported of one of its own processes, from their start to now.
+no_crash_said() {
+  local crash
+  crash=$(grep -hs '^wine: Unhandled ' "$work/wine-start.err" "$work/desktop.err" | head -n 1) || true
+  [ -z "$crash" ] || { wine_trouble="wine crashed as it started: $crash"; return 1; }
+}
+# desktop_start: an X display of the test's own and wine's desktop on it, able to hold a
+# window (window_probe.cpp); status 1 with wine_trouble set.
+desktop_start() {
+  try_start_display || { wine_trouble=$display_error; return 1; }
+  local status=0
+  "$WINE_RUN" "$WINEPREFIX" "$WINDOW_PROBE" desktop </dev/null >/dev/null 2>"$work/desktop.err" ||
+    status=$?
+  ((status == 0)) ||
+    { wine_trouble="wine's desktop did not start (status $status): $(tr '\n' ' ' <"$work/desktop.err")"; return 1; }
+  no_crash_said
+}
+# started_again <step...>: after a first attempt failed, says why, keeps wine's words of it
+# beside the rest of the test's output, stops this server with every program of it, and
+# runs the steps once more; a second failure ends the test.
+started_again() {
+  echo "wine's start failed once ($wine_trouble): stopped, and started again from its server on"
+  local log
+  for log in wine-start desktop; do
+    [ -s "$work/$log.err" ] && mv "$work/$log.err" "$work/$log.first-try.err"
+  done
+  stop_wineserver
+  if [ -n "${display_pid:-}" ]; then
+    kill "$display_pid" 2>/dev/null || true
+    wait "$display_pid" 2>/dev/null || true
+    display_pid=
+  fi
+  local step
+  for step in "$@"; do "$step" || fail "$wine_trouble, the second time too"; done
+}
+wine_start || started_again wine_start
+
+# start_desktop: the test's X display and wine's desktop on it, before the test's first
+# window: starting beside that window, the desktop could take the foreground from it.
+start_desktop() { desktop_start || started_again wine_start desktop_start; }
 
 # A Linux path as Windows programs under wine see it, on wine's drive Z:.
 in_windows() { printf 'Z:%s' "${1//\//\\}"; }
@@ -92,10 +138,18 @@ raise_listed_cases() {
 
 # close_dialog <name>: waits for a message box of the prefix (DISMISS_DIALOG), presses its
 # button as the user would, and sets dialog_title and dialog_text to what it said; fails,
-# naming <name>, when none appears within a minute.
+# naming <name>, when none appears within a minute, saying how the search ended (status 1
+# is also what a wine program ends with when it loses its server) and whether the program
+# still runs.
 close_dialog() {
+  local status=0
   "$WINE_RUN" "$WINEPREFIX" "$DISMISS_DIALOG" 60 </dev/null >"$work/$1-dialog.out" \
-    2>"$work/dialog.err" || fail "$1: no dialog appeared"
+    2>"$work/dialog.err" || status=$?
+  if ((status != 0)); then
+    local program=ended
+    if kill -0 "${host_pid:-}" 2>/dev/null; then program=running; fi
+    fail "$1: no dialog appeared (the search ended with status $status; the program $program)"
+  fi
   local said
   # A Windows program ends its lines with CR LF.
   said=$(tr -d '\r' <"$work/$1-dialog.out")

@@ -23,8 +23,7 @@ answered() { grep -qs '^response ' "$calls"; }
 host_ended() { ! kill -0 "$host_pid" 2>/dev/null; }
 program=$work/app/$(basename "$ORVALUNE")
 
-start_display
-"$WINE_RUN" "$WINEPREFIX" "$WINDOW_PROBE" desktop </dev/null || fail "wine's desktop did not start"
+start_desktop
 mkdir "$work/app"
 cp "$ORVALUNE" "$FAKE_LOADER" "$work/app/"
 

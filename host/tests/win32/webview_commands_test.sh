@@ -26,8 +26,7 @@ run() { "$WINE_RUN" "$WINEPREFIX" "$@" </dev/null; }
 # call <id> <command> <arguments>: the envelope the page's client sends.
 call() { printf '{"v":1,"id":%s,"cmd":"%s","args":%s}' "$1" "$2" "$3"; }
 
-start_display
-run "$WINDOW_PROBE" desktop || fail "wine's desktop did not start"
+start_desktop
 mkdir "$work/app" "$work/files"
 cp "$COMMANDS_HOST" "$FAKE_LOADER" "$work/app/"
 # What the test build's save dialog answers: the path in this file, or a cancel when empty.

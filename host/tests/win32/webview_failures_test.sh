@@ -39,8 +39,7 @@ ended_clean() {
 mkdir "$work/app" "$work/alone"
 cp "$ORVALUNE" "$FAKE_LOADER" "$work/app/"
 cp "$ORVALUNE" "$work/alone/"
-start_display
-run "$WINDOW_PROBE" desktop || fail "wine's desktop did not start"
+start_desktop
 
 # Each row: the case; the folder the program runs from; the stand-in's mode; the
 # ProcessFailed kind raised once the page is served (none: nothing raised); the line on

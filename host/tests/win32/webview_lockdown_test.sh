@@ -52,10 +52,7 @@ for scheme in "${schemes[@]}"; do
   fi
 done
 
-start_display
-# Wine's desktop on this display first: starting beside the window, it could take the
-# foreground from it (window_probe.cpp).
-run "$WINDOW_PROBE" desktop || fail "wine's desktop did not start"
+start_desktop
 cp "$ORVALUNE" "$FAKE_LOADER" "$work/app/"
 
 start_served "$ORVALUNE"

@@ -38,10 +38,8 @@ start_app() {
   started+=("$host_pid")
 }
 
-start_display
-# Wine's desktop on this display first: starting beside the window, it could take the
-# foreground from it, and the keyboard with it (window_probe.cpp).
-"$WINE_RUN" "$WINEPREFIX" "$WINDOW_PROBE" desktop </dev/null || fail "wine's desktop did not start"
+# Wine's desktop first: starting beside the window, it could take the keyboard from it.
+start_desktop
 mkdir "$work/app"
 cp "$ORVALUNE" "$FAKE_LOADER" "$work/app/"
 start_app

@@ -8,6 +8,7 @@
 //                                        prints the client size the window then has
 //   window_probe <class> close           sends WM_CLOSE, as the close button does
 //   window_probe desktop                 returns once wine's desktop runs on this display
+//                                        and a window can be made on it
 //
 // Ends with status 2 when no visible window of the class shows within two minutes.
 
@@ -103,18 +104,39 @@ void resize(HWND window, int width, int height) {
   std::printf("client=%ldx%ld\n", client.cx, client.cy);
 }
 
+// Status 3, saying why on stderr, when the desktop cannot hold a window: a crash of wine as
+// it started has been seen to leave a desktop on which the program then could not make its
+// window ("Invalid window handle").
 int waitForDesktop() {
   const HWND desktop = GetDesktopWindow();
-  if (desktop == nullptr) return 2;
+  if (desktop == nullptr) {
+    std::fputs("window_probe: wine gave no desktop window\n", stderr);
+    return 3;
+  }
   DWORD processId = 0;
   GetWindowThreadProcessId(desktop, &processId);
-  const HANDLE process =
-      OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-  if (process == nullptr) return 0;  // the desktop's process is this one's own, or gone
-  // Ends as soon as it is idle; the limit only keeps a desktop that never is from hanging
-  // the test.
-  WaitForInputIdle(process, 120000);
-  CloseHandle(process);
+  if (processId != GetCurrentProcessId()) {
+    const HANDLE process =
+        OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (process == nullptr) {
+      std::fprintf(stderr, "window_probe: the desktop's process (%lu) is gone\n", processId);
+      return 3;
+    }
+    // Ends as soon as it is idle; the limit only keeps a desktop that never is from hanging
+    // the test.
+    WaitForInputIdle(process, 120000);
+    CloseHandle(process);
+  }
+  // What the program will do first on this desktop: make a top-level window and show it.
+  const HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 0, 0, 8, 8,
+                                      nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (window == nullptr) {
+    std::fprintf(stderr, "window_probe: no window can be made on wine's desktop (error %lu)\n",
+                 GetLastError());
+    return 3;
+  }
+  ShowWindow(window, SW_SHOWNOACTIVATE);
+  DestroyWindow(window);
   return 0;
 }
 

@@ -20,11 +20,7 @@ value() { sed -n "s/^$1=//p" <<<"$description"; }
 "$WINE_RUN" "$WINEPREFIX" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
   /d "$dpi" /f >/dev/null 2>&1 || fail "cannot set the DPI in the prefix"
 
-start_display
-# Wine's desktop on this display first: starting beside the window, it could take the
-# foreground from it (window_probe.cpp).
-"$WINE_RUN" "$WINEPREFIX" "$WINDOW_PROBE" desktop 2>>"$work/probe.err" ||
-  fail "wine's desktop did not start: $(cat "$work/probe.err")"
+start_desktop
 "$WINE_RUN" "$WINEPREFIX" "$ORVALUNE_WINDOW_ONLY" >"$work/host.out" 2>"$work/host.err" &
 host_pid=$!
 started+=("$host_pid")
@@ -107,7 +103,15 @@ for resize in "${resizes[@]}"; do
     fail "asked for ${ask_w}x${ask_h} logical, got '$got', expected $(scaled "$want_w")x$(scaled "$want_h") pixels"
 done
 
-probe close >/dev/null || fail "the probe could not close the window (status $?)"
+close_status=0
+probe close >/dev/null || close_status=$?
+if ((close_status != 0)); then
+  # Status 1 is none of the probe's own (0, 2, 64): what a wine program ends with when wine
+  # ends it, seen once under load with nothing on stderr; whether the host ran on says more.
+  host_state=ended
+  if kill -0 "$host_pid" 2>/dev/null; then host_state=running; fi
+  fail "the probe could not close the window (status $close_status; the host $host_state)"
+fi
 timeout 60 tail --pid="$host_pid" -f /dev/null || fail "the host still runs 60 s after WM_CLOSE"
 status=0
 wait "$host_pid" || status=$?
