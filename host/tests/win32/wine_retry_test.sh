@@ -68,8 +68,11 @@ for row in "${cases[@]}"; do
   prefix=$work/prefix log=$work/starts.log
   rm -rf "$prefix" "$log"
   mkdir "$prefix"
+  # lib.sh takes the programs' places from the environment file, as a test run by CTest.
+  printf '%s\n' "WINE_RUN=$work/fake_wine" "WINEPREFIX=$prefix" "WINDOW_PROBE=window_probe" \
+    >"$work/test-environment.txt"
   status=0
-  env -u DISPLAY WINE_RUN="$work/fake_wine" WINEPREFIX="$prefix" WINDOW_PROBE=window_probe \
+  env -u DISPLAY -u TEST_ENVIRONMENT_READ TEST_ENVIRONMENT="$work/test-environment.txt" \
     FAKE_LOG="$log" FAKE_CMD="$cmd" FAKE_CMD_SAY="$cmd_say" FAKE_DESKTOP="$desktop" \
     FAKE_DESKTOP_SAY="$desktop_say" bash "$work/a_test.sh" >"$work/out" 2>&1 || status=$?
   out=$(cat "$work/out")
