@@ -127,7 +127,8 @@ int waitForDesktop() {
     WaitForInputIdle(process, 120000);
     CloseHandle(process);
   }
-  // What the program will do first on this desktop: make a top-level window and show it.
+  // What the program will do first on this desktop: make a top-level window. Never shown:
+  // with a shown one, the desktop itself was once found in front of the test's window.
   const HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 0, 0, 8, 8,
                                       nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (window == nullptr) {
@@ -135,7 +136,6 @@ int waitForDesktop() {
                  GetLastError());
     return 3;
   }
-  ShowWindow(window, SW_SHOWNOACTIVATE);
   DestroyWindow(window);
   return 0;
 }
