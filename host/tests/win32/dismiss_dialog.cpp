@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/win32/text.h"
+#include "window_text.h"
 
 namespace {
 
@@ -18,13 +19,6 @@ BOOL CALLBACK findBox(HWND window, LPARAM found) {
   if (std::wstring(className) != L"#32770" || !IsWindowVisible(window)) return TRUE;
   *reinterpret_cast<HWND*>(found) = window;
   return FALSE;
-}
-
-std::wstring textOf(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
 }
 
 }  // namespace

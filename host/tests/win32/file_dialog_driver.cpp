@@ -11,21 +11,9 @@
 #include <string>
 
 #include "platform/win32/text.h"
+#include "window_text.h"
 
 namespace {
-
-std::wstring classOf(HWND window) {
-  wchar_t name[256] = {};
-  GetClassNameW(window, name, 256);
-  return name;
-}
-
-std::wstring textOf(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
 
 // The dialog's own name field: the first visible edit that is its direct child (the folder
 // view inside it has edits of its own, deeper down).

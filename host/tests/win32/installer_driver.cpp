@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/win32/text.h"
+#include "window_text.h"
 
 namespace {
 
@@ -38,13 +39,6 @@ BOOL CALLBACK findWindows(HWND window, LPARAM found) {
     windows.box = window;
   }
   return TRUE;
-}
-
-std::wstring textOf(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
 }
 
 void press(HWND button) {
