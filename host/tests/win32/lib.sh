@@ -146,9 +146,8 @@ close_dialog() {
   "$WINE_RUN" "$WINEPREFIX" "$DISMISS_DIALOG" 60 </dev/null >"$work/$1-dialog.out" \
     2>"$work/dialog.err" || status=$?
   if ((status != 0)); then
-    local program=ended
-    if kill -0 "${host_pid:-}" 2>/dev/null; then program=running; fi
-    fail "$1: no dialog appeared (the search ended with status $status; the program $program)"
+    read_host_state
+    fail "$1: no dialog appeared (the search ended with status $status; the program $host_said)"
   fi
   local said
   # A Windows program ends its lines with CR LF.
@@ -164,6 +163,19 @@ close_dialog() {
 said() { grep -qxF -- "$1" "$calls"; }
 expect() { said "$1" || fail "the layer never did: $1"; }
 host_ended() { ! kill -0 "$host_pid" 2>/dev/null; }
+# Sets host_said to what became of the program start_host or a test started as $host_pid,
+# for a failure's words: "running", or "ended with status N" (0 without a window of its own
+# is a later launch that handed over to a program already running in the prefix). Not in a
+# $(...): only this shell may wait for the program.
+read_host_state() {
+  # shellcheck disable=SC2034 # for the test that called it
+  host_said=running
+  kill -0 "${host_pid:-}" 2>/dev/null && return 0
+  local status=0
+  wait "$host_pid" 2>/dev/null || status=$?
+  # shellcheck disable=SC2034
+  host_said="ended with status $status"
+}
 # -s: the host's output file may not exist yet when first looked at.
 answered() { grep -qs '^response ' "$calls"; }
 # start_served <program> [runtime mode]: start_host of <program>, copied into $work/app/

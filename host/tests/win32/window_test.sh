@@ -24,7 +24,10 @@ start_desktop
 "$WINE_RUN" "$WINEPREFIX" "$ORVALUNE_WINDOW_ONLY" >"$work/host.out" 2>"$work/host.err" &
 host_pid=$!
 started+=("$host_pid")
-description=$(probe describe) || fail "the probe found no window: $(cat "$work/probe.err")"
+if ! description=$(probe describe); then
+  read_host_state
+  fail "the probe found no window (the host $host_said): $(cat "$work/probe.err")"
+fi
 
 # name | expected
 [ "$(value foreground)" = 1 ] || fail "the window is not in the foreground; in front: $(value foreground_class)"
@@ -108,9 +111,8 @@ probe close >/dev/null || close_status=$?
 if ((close_status != 0)); then
   # Status 1 is none of the probe's own (0, 2, 64): what a wine program ends with when wine
   # ends it, seen once under load with nothing on stderr; whether the host ran on says more.
-  host_state=ended
-  if kill -0 "$host_pid" 2>/dev/null; then host_state=running; fi
-  fail "the probe could not close the window (status $close_status; the host $host_state)"
+  read_host_state
+  fail "the probe could not close the window (status $close_status; the host $host_said)"
 fi
 timeout 60 tail --pid="$host_pid" -f /dev/null || fail "the host still runs 60 s after WM_CLOSE"
 status=0
