@@ -84,8 +84,29 @@ snapshot() {
   : >"$1.registry"
   for key in 'HKCU\Software' 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' \
     'HKLM\Software\Microsoft\Windows\CurrentVersion\Installer' 'HKLM\Software\Classes\Installer'; do
-    wine reg export "$key" "$work/export.reg" /y </dev/null >/dev/null 2>&1 || continue
+    registry export "$key" "$work/export.reg" /y >/dev/null || continue
     iconv -f UTF-16 -t UTF-8 "$work/export.reg" | tr -d '\r' | sed '1d; /^$/d' >>"$1.registry"
+  done
+}
+
+# registry <reg's arguments...>: wine's reg, its output on stdout; status 1 when there is no
+# such key. Any other failure is asked again: under load an export has been seen to fail,
+# and counted as a key that is not there it made a whole branch of the registry look removed
+# by the uninstall.
+registry() {
+  local status deadline=$((SECONDS + 60))
+  while :; do
+    status=0
+    # In English whatever the machine's language, for the one answer read below.
+    LC_ALL=C wine reg "$@" </dev/null >"$work/reg.out" 2>"$work/reg.err" || status=$?
+    if ((status == 0)); then
+      cat "$work/reg.out"
+      return 0
+    fi
+    ! grep -q 'Unable to find the specified registry key' "$work/reg.err" || return 1
+    ((SECONDS < deadline)) ||
+      fail "reg $* kept failing (status $status): $(tr '\n' ' ' <"$work/reg.err")"
+    sleep 1
   done
 }
 
@@ -114,7 +135,7 @@ flattened() {
 }
 
 uninstall_entry() { # hive, key name → the entry's values, one "name type value" a line
-  wine reg query "$1\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$2" </dev/null 2>/dev/null |
+  { registry query "$1\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$2" || true; } |
     tr -d '\r' | sed -n 's/^    //p'
 }
 entry_value() { sed -n "s/^$1 *REG_[A-Z_]* *//p" <<<"$2"; }
