@@ -103,9 +103,10 @@ registry() {
       cat "$work/reg.out"
       return 0
     fi
-    ! grep -q 'Unable to find the specified registry key' "$work/reg.err" || return 1
+    # It says so on its standard output.
+    ! grep -qs 'Unable to find the specified registry key' "$work/reg.out" "$work/reg.err" || return 1
     ((SECONDS < deadline)) ||
-      fail "reg $* kept failing (status $status): $(tr '\n' ' ' <"$work/reg.err")"
+      fail "reg $* kept failing (status $status): $(cat "$work/reg.out" "$work/reg.err" | tr '\n' ' ')"
     sleep 1
   done
 }
