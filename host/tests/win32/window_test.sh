@@ -29,8 +29,12 @@ if ! description=$(probe describe); then
   fail "the probe found no window (the host $host_said): $(cat "$work/probe.err")"
 fi
 
+# Wine moves the foreground to a new window as it hears from the X server that the window
+# has the input focus, which on a busy machine comes a while after the window shows: until
+# then the desktop (#32769) is in front.
+in_front() { description=$(probe describe) && [ "$(value foreground)" = 1 ]; }
+eventually 60 in_front || fail "the window is not in the foreground; in front: $(value foreground_class)"
 # name | expected
-[ "$(value foreground)" = 1 ] || fail "the window is not in the foreground; in front: $(value foreground_class)"
 checks=(
   "windows|1"
   "title|$WINDOW_TITLE"
