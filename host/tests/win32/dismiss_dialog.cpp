@@ -14,9 +14,7 @@
 namespace {
 
 BOOL CALLBACK findBox(HWND window, LPARAM found) {
-  wchar_t className[16] = {};
-  GetClassNameW(window, className, 16);
-  if (std::wstring(className) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+  if (classOf(window) != L"#32770" || !IsWindowVisible(window)) return TRUE;
   *reinterpret_cast<HWND*>(found) = window;
   return FALSE;
 }
@@ -43,11 +41,6 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   // Pressed as the user would: the box's one button, OK.
-  const HWND ok = GetDlgItem(box, IDOK);
-  if (ok != nullptr) {
-    SendMessageW(ok, BM_CLICK, 0, 0);
-  } else {
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-  }
+  pressButton(box, IDOK);
   return 0;
 }

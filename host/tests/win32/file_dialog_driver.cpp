@@ -74,11 +74,6 @@ int main(int argc, char** argv) {
     SendMessageW(field, WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>(orvalune::platform::widen(answer).c_str()));
   }
-  const HWND pressed = GetDlgItem(dialog, button);
-  if (pressed != nullptr) {
-    SendMessageW(pressed, BM_CLICK, 0, 0);
-  } else {
-    PostMessageW(dialog, WM_COMMAND, button, 0);
-  }
+  pressButton(dialog, button);
   return 0;
 }

@@ -26,10 +26,7 @@ BOOL CALLBACK findWindows(HWND window, LPARAM found) {
   auto& windows = *reinterpret_cast<Windows*>(found);
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
-  wchar_t className[16] = {};
-  GetClassNameW(window, className, 16);
-  if (process != windows.process || !IsWindowVisible(window) ||
-      std::wstring(className) != L"#32770") {
+  if (process != windows.process || !IsWindowVisible(window) || classOf(window) != L"#32770") {
     return TRUE;
   }
   // The wizard holds its current page, a dialog of its own; a message box holds none.

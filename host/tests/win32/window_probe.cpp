@@ -122,9 +122,8 @@ int waitForDesktop() {
       std::fprintf(stderr, "window_probe: the desktop's process (%lu) is gone\n", processId);
       return 3;
     }
-    // Ends as soon as it is idle; the limit only keeps a desktop that never is from hanging
-    // the test.
-    WaitForInputIdle(process, 120000);
+    // No WaitForInputIdle here: wine answers it with WAIT_FAILED at once, so it waits for
+    // nothing; the window made below is what shows the desktop ready.
     CloseHandle(process);
   }
   // What the program will do first on this desktop: make a top-level window. Never shown:
@@ -147,8 +146,8 @@ int wmain(int argc, wchar_t** argv) {
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   // Wine runs its desktop (explorer.exe /desktop) per X display, started by the first
   // program that asks for it; while it starts, it can take the foreground from a window
-  // that has just opened. This asks for the desktop window and waits for its process to
-  // have started up, as far as it waits for input.
+  // that has just opened. This asks for the desktop window, checks that its process runs
+  // and that a window can be made on it.
   if (argc == 2 && std::wstring(argv[1]) == L"desktop") return waitForDesktop();
   if (argc < 3) {
     std::fputs("usage: window_probe <class> describe | resize <w> <h> | close | desktop\n", stderr);
